@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace velmora {
+
+// The terminal's configuration file, DatabaseInfo.Ini beside the executable, section "FireDAC".
+//
+// Keys of the section "FireDAC":
+//   MYSSERVER    host of the MySQL server and of the server scripts (empty)
+//   MYSDATABASE  MySQL database name (empty)
+//   MYSUSE       exactly "ON" = server mode; anything else = SD-card mode (empty)
+//   SDCARDPATH   drive letter of the package card (see [Drives]) ("D" for the screens)
+//   MYSUSER      MySQL user name ("velm")
+//   MYSPASSWORD  MySQL password ("tiro"); never logged or shown
+//   MYSPORT      MySQL TCP port (3306)
+//   DATAPATH     folder of vm.db, image/ and pdf/ (~/.local/share/velmora)
+// Section "Drives": one key per drive letter naming the folder that letter stands for, such as
+// D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
+struct TerminalConfig {
+    static inline const QString FileName = QStringLiteral("DatabaseInfo.Ini");
+    static inline const QString Section = QStringLiteral("FireDAC");
+    static inline const QString DrivesSection = QStringLiteral("Drives");
+    static inline const QString DefaultDriveRoot = QStringLiteral("/media/velmora");
+
+    QString iniPath; // SysIni
+    QString MYSSERVER;
+    QString MYSDATABASE;
+    QString MYSUSE;
+    QString SDCARDPATH;
+    QString mysqlUser = QStringLiteral("velm");
+    QString mysqlPassword = QStringLiteral("tiro");
+    int mysqlPort = 3306;
+    QString dataPath;
+
+    // The configuration file in a folder, its name matched without regard to case; the
+    // conventional path in that folder when there is none.
+    static QString iniPathIn(const QString &folder);
+
+    // Reads every key; missing keys keep their defaults. A missing file reads as all defaults.
+    static TerminalConfig read(const QString &iniPath);
+
+    bool serverMode() const { return MYSUSE == QStringLiteral("ON"); }
+
+    // The folder a drive letter stands for.
+    QString driveFolder(const QString &letter) const;
+    // The package folder: the drive of SDCARDPATH ("D" when empty) + "/VelmoraDataV4/".
+    QString packageFolder() const;
+
+    QString databasePath() const;
+    QString imageFolder() const;
+    QString pdfFolder() const;
+
+    QHash<QString, QString> drives; // upper-case letter -> folder, from [Drives]
+};
+
+} // namespace velmora

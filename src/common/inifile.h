@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// A small INI file in the Windows manner: [Section] lines and key=value lines, section and key
+// names matched without regard to case, values taken as written (no quoting, no escapes).
+// Writing a key keeps every other line, comment and order of the file as it was.
+// The file is read as UTF-8 (a byte-order mark is skipped) and written as UTF-8.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // Reads the file anew; a missing file reads as empty. Returns false when it exists but
+    // cannot be read.
+    bool load();
+
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = QString()) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList keys(const QString &section) const;
+
+    // Changes the key in memory; save() writes it.
+    void writeString(const QString &section, const QString &key, const QString &value);
+
+    // Writes the whole file atomically. Returns false and sets errorString() on failure.
+    bool save();
+    const QString &errorString() const { return m_error; }
+
+private:
+    qsizetype findSection(const QString &section) const;
+    qsizetype sectionEnd(qsizetype sectionLine) const;
+    qsizetype findKey(const QString &section, const QString &key) const;
+
+    QString m_path;
+    QStringList m_lines;
+    QString m_error;
+};
+
+} // namespace velmora

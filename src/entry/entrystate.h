@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// State fields of the entry screen besides its controls.
+struct EntryFormState {
+    bool outOfRange = false;  // a range check held the value back: Enter does not move on
+    QString inpPos;           // keypad entry mode: "C" into the cell, "K" into the keypad panel
+    QString docOrt;           // "L" landscape, "P" portrait
+    QString StartAddress;     // cell that takes the focus first
+    QString KeyBoardShow;     // "show" (any case): keypad shown at once
+    bool startInput = false;  // an edit cell took the focus and has not been committed yet
+    bool cbChange = true;     // list-change events are live (false while a program sets a list)
+    QString GrpID;
+    QString DocID;
+    QString DocVer;
+    QString ScrnID;
+    int SCWidth = 0;
+    int SCHeight = 0;
+    int FOWidth = 0;
+    int FOHeight = 0;
+    QString httpAddress;
+    bool httpUse = false;
+    QString extSDpath;
+    QStringList phpAddrs;
+    QStringList phpData;
+    QStringList empCode;
+    QStringList empName;
+    QString MESSAGE_CONDITION;
+    QString MESSAGE_CONDITION_DESC;
+};
+
+} // namespace velmora
