@@ -1,0 +1,18 @@
+#include "input/setdatabyattrtype.h"
+
+#include "entry/entrymodel.h"
+#include "entry/screenport.h"
+
+namespace velmora {
+
+void SetDataByAttrType(EntryModel &model, ScreenPort *port, int row, int column,
+                       const QString &data, const QString &dataFormatted)
+{
+    TCellAttr &cell = model.grid().cell(row, column);
+    cell.Data = data;
+    cell.DataFormatted = dataFormatted;
+    if (port)
+        port->showCellValue(row, column);
+}
+
+} // namespace velmora
