@@ -90,11 +90,10 @@ QString fieldError(const ColumnMap &map, const QString &what)
 TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
 {
     if (fields.size() < DEFINITION_FIELD_COUNT) {
-        throw Error(definitionErrorText(
-            path, line,
-            QStringLiteral("項目が %1 個しかありません (%2 個必要です)")
-                .arg(fields.size())
-                .arg(DEFINITION_FIELD_COUNT)));
+        throw Error(definitionErrorText(path, line,
+                                        QStringLiteral("項目が %1 個しかありません (%2 個必要です)")
+                                            .arg(fields.size())
+                                            .arg(DEFINITION_FIELD_COUNT)));
     }
     TCellAttr cell;
     for (const ColumnMap &map : kColumns) {
@@ -107,7 +106,8 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
             cell.*std::get<IntegerField>(map.field) = NullToZero(text);
         } catch (const Error &) {
             throw Error(definitionErrorText(
-                path, line, fieldError(map, QStringLiteral("'%1' は整数ではありません").arg(text))));
+                path, line,
+                fieldError(map, QStringLiteral("'%1' は整数ではありません").arg(text))));
         }
     }
     if (!CellGrid::inBounds(cell.Row, cell.Column)) {
@@ -128,7 +128,8 @@ int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGri
     int loaded = 0;
     for (const DefinitionLine &line : data.lines) {
         const QStringList fields = splitDefinitionLine(line.text);
-        if (fields.size() > DEFINITION_SCREEN_COLUMN && fields[DEFINITION_SCREEN_COLUMN] != screenId)
+        if (fields.size() > DEFINITION_SCREEN_COLUMN &&
+            fields[DEFINITION_SCREEN_COLUMN] != screenId)
             continue;
         TCellAttr cell = cellFromDefinition(fields, data.path, line.number);
         TCellAttr &target = grid.cell(cell.Row, cell.Column);

@@ -24,7 +24,8 @@ int HeaderLine::integerField(int column) const
         return NullToZero(text);
     } catch (const Error &) {
         throw Error(definitionErrorText(
-            path, number, QStringLiteral("%1 番目の項目 '%2' は整数ではありません").arg(column).arg(text)));
+            path, number,
+            QStringLiteral("%1 番目の項目 '%2' は整数ではありません").arg(column).arg(text)));
     }
 }
 

@@ -116,12 +116,14 @@ QStringList IniFile::keys(const QString &section) const
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const QString line = key + u'=' + value;
     const qsizetype existing = findKey(section, key);
     if (existing >= 0) {
-        m_lines[existing] = line;
+        // The key keeps the spelling it has in the file; only the value changes.
+        QString &text = m_lines[existing];
+        text = text.left(text.indexOf(u'=') + 1) + value;
         return;
     }
+    const QString line = key + u'=' + value;
     const qsizetype start = findSection(section);
     if (start < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())

@@ -64,7 +64,7 @@ QString decodeCp932(const QByteArray &bytes)
 
 QByteArray encodeCp932(const QString &text)
 {
-    #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     static thread_local IconvHandle cd = openIconv("CP932", "UTF-32LE");
 #else
     static thread_local IconvHandle cd = openIconv("CP932", "UTF-32BE");

@@ -14,10 +14,10 @@ inline constexpr int MAX_EXTRA_DATA = 256;
 inline constexpr int COUNT_OF_KEY = 128;
 inline constexpr int FONT_SIZE = -6; // from a cell's FontSize code to its point size
 
-inline constexpr char16_t spBS = 8;  // backspace
-inline constexpr char16_t spHT = 9;  // field separator in server replies
-inline constexpr char16_t STX = 2;   // start of a server reply
-inline constexpr char16_t ETX = 3;   // end of a server reply
+inline constexpr char16_t spBS = 8; // backspace
+inline constexpr char16_t spHT = 9; // field separator in server replies
+inline constexpr char16_t STX = 2;  // start of a server reply
+inline constexpr char16_t ETX = 3;  // end of a server reply
 
 // Kinds of stored entry (ParamId of the record table, cmdID of a cell).
 inline constexpr int ENTRY_ORDINARY = 0;

@@ -41,7 +41,8 @@ int CellGrid::scanColumnCount(int row) const
 {
     const auto &cells = m_rows[static_cast<size_t>(row)];
     int columns = 0;
-    while (static_cast<size_t>(columns) < cells.size() && cells[static_cast<size_t>(columns)].exists())
+    while (static_cast<size_t>(columns) < cells.size() &&
+           cells[static_cast<size_t>(columns)].exists())
         ++columns;
     return columns;
 }

@@ -19,7 +19,8 @@ TColor changeColor(const QString &color)
         return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
     });
     if (!ok || !allHex)
-        throw Error(QStringLiteral("'%1' は色ではありません (#RRGGBB の形で書いてください)").arg(color));
+        throw Error(
+            QStringLiteral("'%1' は色ではありません (#RRGGBB の形で書いてください)").arg(color));
     return value;
 }
 

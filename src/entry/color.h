@@ -13,8 +13,17 @@ using TColor = std::uint32_t;
 // black. A text whose colour digits are not hexadecimal throws velmora::Error.
 TColor changeColor(const QString &color);
 
-inline int redOf(TColor c) { return static_cast<int>(c & 0xFF); }
-inline int greenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline int blueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline int redOf(TColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+inline int greenOf(TColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline int blueOf(TColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 } // namespace velmora

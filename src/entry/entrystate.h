@@ -7,13 +7,13 @@ namespace velmora {
 
 // State fields of the entry screen besides its controls.
 struct EntryFormState {
-    bool outOfRange = false;  // a range check held the value back: Enter does not move on
-    QString inpPos;           // keypad entry mode: "C" into the cell, "K" into the keypad panel
-    QString docOrt;           // "L" landscape, "P" portrait
-    QString StartAddress;     // cell that takes the focus first
-    QString KeyBoardShow;     // "show" (any case): keypad shown at once
-    bool startInput = false;  // an edit cell took the focus and has not been committed yet
-    bool cbChange = true;     // list-change events are live (false while a program sets a list)
+    bool outOfRange = false; // a range check held the value back: Enter does not move on
+    QString inpPos;          // keypad entry mode: "C" into the cell, "K" into the keypad panel
+    QString docOrt;          // "L" landscape, "P" portrait
+    QString StartAddress;    // cell that takes the focus first
+    QString KeyBoardShow;    // "show" (any case): keypad shown at once
+    bool startInput = false; // an edit cell took the focus and has not been committed yet
+    bool cbChange = true;    // list-change events are live (false while a program sets a list)
     QString GrpID;
     QString DocID;
     QString DocVer;
