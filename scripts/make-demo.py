@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""Writes the bundled demo document packages into demo/VelmoraDataV4/.
+
+Each group folder gets header.txt (one line per screen) and data.txt (one line per cell).
+G001 is a landscape inspection sheet stored in cp932, G002 a portrait assembly record stored in
+UTF-8 with a byte-order mark. Run it after changing a layout here; the output is committed.
+"""
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "VelmoraDataV4")
+
+# Colours of the demo sheets.
+LABEL_BG, LABEL_FG = "#3A4250", "#FFFFFF"
+TITLE_BG = "#22303F"
+INPUT_BG, INPUT_FG = "#FFFFFF", "#000000"
+FOCUS_BG, FOCUS_FG = "#FFF2A8", "#000000"
+ENTERED_BG, ENTERED_FG = "#E3F1FF", "#0A2A6B"
+OUT1_BG, OUT1_FG = "#FFD6D6", "#A00000"
+OUT2_BG, OUT2_FG = "#FFC890", "#703000"
+BUTTON_BG, BUTTON_FG = "#4D6A8C", "#FFFFFF"
+PANEL_BG = "#F4F4F0"
+
+COLUMNS = {
+    "DocID": 0, "DocVer": 1, "ScreenID": 2, "RowType": 3, "Row": 4, "Column": 5, "PrtType": 6,
+    "CellType": 7, "Desc": 8, "Address": 9, "AddressNextPos": 10, "TagID": 11,
+    "TagIDNextPos": 12, "X": 13, "Y": 14, "Width": 15, "Height": 16,
+    "TextArrangeHorizontal": 21, "TextArrangeVertical": 22, "TextAngle": 23, "RulerType": 24,
+    "FontSize": 25, "Color": 26, "FontColor": 27, "KbdShowFocused": 28, "ColorFocused": 29,
+    "FontColorFocused": 30, "ColorEntered": 31, "FontColorEntered": 32, "ColorOutRange1": 33,
+    "FontColorOutRange1": 34, "ColorOutRange2": 35, "FontColorOutRange2": 36, "Margins": 37,
+    "InputMaxLength": 38, "Format": 39, "DataDefault": 40, "Data1Lower": 41,
+    "Data1LowerCheck": 42, "Data1Upper": 43, "Data1UpperCheck": 44, "Data2Lower": 45,
+    "Data2LowerCheck": 46, "Data2Upper": 47, "Data2UpperCheck": 48, "DaFieldName": 49,
+    "DaFieldType": 50, "DaGroupID": 51, "onClick": 52, "onLoad": 53, "onClose": 54,
+    "CheckBoxGroupID": 55, "CndInp": 56, "CndCan": 57, "Params": 58, "AutoScroll": 59,
+}
+
+
+class Screen:
+    def __init__(self, doc, ver, screen):
+        self.doc, self.ver, self.screen = doc, ver, screen
+        self.cells = []
+        self.row = -1
+        self.col = 0
+        self.tag = 0
+
+    def new_row(self):
+        self.row += 1
+        self.col = 0
+
+    def cell(self, kind, x, y, w, h, address="", rowtype="D", **fields):
+        values = {"DocID": self.doc, "DocVer": self.ver, "ScreenID": self.screen,
+                  "RowType": rowtype, "Row": self.row, "Column": self.col, "PrtType": "0",
+                  "CellType": kind, "Address": address, "X": x, "Y": y, "Width": w,
+                  "Height": h, "TagID": -1, "TagIDNextPos": -1, "RulerType": "F",
+                  "FontSize": 20, "Margins": 4}
+        if kind in ("S",):
+            values.update(Color=LABEL_BG, FontColor=LABEL_FG, TextArrangeHorizontal="C")
+        elif kind == "B" or kind == "G":
+            values.update(Color=BUTTON_BG, FontColor=BUTTON_FG)
+        elif kind == "A":
+            values.update(Color=PANEL_BG, FontColor=INPUT_FG, TextArrangeHorizontal="R")
+        else:
+            values.update(Color=INPUT_BG, FontColor=INPUT_FG, ColorFocused=FOCUS_BG,
+                          FontColorFocused=FOCUS_FG, ColorEntered=ENTERED_BG,
+                          FontColorEntered=ENTERED_FG, ColorOutRange1=OUT1_BG,
+                          FontColorOutRange1=OUT1_FG, ColorOutRange2=OUT2_BG,
+                          FontColorOutRange2=OUT2_FG, InputMaxLength=20)
+        if kind not in ("S", "A"):
+            self.tag += 1
+            values["TagID"] = self.tag
+        values.update(fields)
+        self.cells.append(values)
+        self.col += 1
+        return values
+
+    def chain_focus(self):
+        """Each input cell hands the focus to the next one in definition order."""
+        inputs = [c for c in self.cells if c["TagID"] != -1]
+        for current, following in zip(inputs, inputs[1:]):
+            current.setdefault("TagIDNextPos", following["TagID"])
+            if current["TagIDNextPos"] == -1:
+                current["TagIDNextPos"] = following["TagID"]
+            current["AddressNextPos"] = following["Address"]
+
+    def lines(self):
+        out = []
+        for c in self.cells:
+            fields = [""] * 60
+            for name, value in c.items():
+                fields[COLUMNS[name]] = str(value)
+            out.append('"' + '"\t"'.join(fields) + '"')
+        return out
+
+
+def header_line(doc, ver, name, released, long_side, short_side, screen, screen_name, start,
+                orientation, keypad="show", inp="C"):
+    fields = [""] * 21
+    fields[0], fields[1], fields[2], fields[5] = doc, ver, name, released
+    fields[6], fields[7] = str(long_side), str(short_side)
+    fields[9], fields[10], fields[11], fields[12] = screen, screen_name, start, keypad
+    fields[13], fields[15], fields[16], fields[20] = orientation, "#1E2630", "#5A6470", inp
+    return "\t".join('"' + f.replace('"', '""') + '"' for f in fields)
+
+
+def inspection_sheet():
+    """G001: landscape inspection record of machined brackets, two screens."""
+    doc, ver = "KS-1021", "3.2"
+    s1 = Screen(doc, ver, "S01")
+    # Header rows: who, what, when.
+    s1.new_row()
+    s1.cell("S", 8, 6, 96, 44, rowtype="H", DataDefault="品番", FontSize=22)
+    s1.cell("C", 104, 6, 190, 44, "@HINBAN", rowtype="H", Desc="品番を入力してください",
+            InputMaxLength=12)
+    s1.cell("S", 304, 6, 96, 44, rowtype="H", DataDefault="ロット", FontSize=22)
+    s1.cell("N", 400, 6, 150, 44, "@LOT", rowtype="H", Desc="ロット番号", InputMaxLength=8,
+            TextArrangeHorizontal="R")
+    s1.cell("S", 560, 6, 96, 44, rowtype="H", DataDefault="検査日", FontSize=22)
+    s1.cell("D", 656, 6, 180, 44, "@KENSABI", rowtype="H", Desc="検査日 (年月日8桁)",
+            Format='"D","yyyy/mm/dd"', InputMaxLength=8, TextArrangeHorizontal="C")
+    s1.cell("S", 846, 6, 96, 44, rowtype="H", DataDefault="検査者", FontSize=22)
+    s1.cell("J", 942, 6, 320, 44, "@KENSASHA", rowtype="H", Desc="検査者の氏名")
+    s1.new_row()
+    s1.cell("S", 8, 56, 96, 44, rowtype="H", DataDefault="工程", FontSize=22)
+    s1.cell("L", 104, 56, 190, 44, "@KOTEI", rowtype="H", Desc="検査工程を選んでください",
+            Params='"受入検査","工程内検査","出荷検査"')
+    s1.cell("S", 304, 56, 96, 44, rowtype="H", DataDefault="開始", FontSize=22)
+    s1.cell("T", 400, 56, 150, 44, "@START", rowtype="H", Desc="開始時刻 (時分4桁)",
+            Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
+    s1.cell("S", 560, 56, 96, 44, rowtype="H", DataDefault="ライン", FontSize=22)
+    s1.cell("K", 656, 56, 180, 44, "@LINE", rowtype="H", Desc="ラインを選んでください",
+            Params='button:"A1","A2","B1","B2"', InputMaxLength=2, TextArrangeHorizontal="C")
+    s1.cell("S", 846, 56, 96, 44, rowtype="H", DataDefault="備考", FontSize=22)
+    s1.cell("M", 942, 56, 320, 44, "@BIKO", rowtype="H", Desc="備考", InputMaxLength=30)
+    # Data rows: a measurement table.
+    widths = [("No", 60), ("寸法A (mm)", 170), ("寸法B (mm)", 170), ("外観", 90),
+              ("判定", 170), ("再検", 110), ("平均 (mm)", 170), ("コード", 150), ("担当印", 120)]
+    s1.new_row()
+    x = 8
+    for title, w in widths:
+        s1.cell("S", x, 4, w, 40, DataDefault=title, FontSize=20, Color=TITLE_BG)
+        x += w + 4
+    for i in range(1, 6):
+        s1.new_row()
+        y = 4 + 48 * i
+        x = 8
+        s1.cell("S", x, y, 60, 44, DataDefault=str(i), FontSize=22)
+        x += 64
+        s1.cell("N", x, y, 170, 44, f"@A{i}", Desc=f"寸法A 試料{i} (規格 25.00±0.05)",
+                Format='"N","#,##0.00","2","R"', TextArrangeHorizontal="R",
+                Data1Lower="24.95", Data1LowerCheck=">=", Data1Upper="25.05",
+                Data1UpperCheck="<=", CheckBoxGroupID="dimA", InputMaxLength=7)
+        x += 174
+        s1.cell("N", x, y, 170, 44, f"@B{i}", Desc=f"寸法B 試料{i} (規格 12.50±0.03)",
+                Format='"N","0.00","2","R"', TextArrangeHorizontal="R",
+                Data1Lower="12.47", Data1LowerCheck=">=", Data1Upper="12.53",
+                Data1UpperCheck="<=", CheckBoxGroupID="dimB", InputMaxLength=7)
+        x += 174
+        s1.cell("X", x + 24, y + 4, 40, 36, f"@X{i}", Desc=f"外観 試料{i}: 傷・打痕なし",
+                Color=INPUT_BG, Params='"green"')
+        x += 94
+        s1.cell("L", x, y, 170, 44, f"@J{i}", Desc=f"判定 試料{i}", Params='"合格","不合格","保留"')
+        x += 174
+        s1.cell("G", x, y, 110, 44, f"@G{i}", Desc=f"再検査 試料{i}", DataDefault="再検",
+                CheckBoxGroupID=f"re{i}")
+        x += 114
+        s1.cell("A", x, y, 170, 44, f"@AVG{i}", Desc=f"平均 試料{i}", FontSize=22,
+                RulerType="F")
+        x += 174
+        s1.cell("E", x, y, 150, 44, f"@CODE{i}", Desc=f"不良コード 試料{i}", InputMaxLength=6)
+        x += 154
+        s1.cell("S", x, y, 120, 44, DataDefault="", Color=PANEL_BG, RulerType="F")
+    s1.new_row()
+    s1.cell("B", 8, 300, 180, 50, "@CLEAR", Desc="入力を消去します", DataDefault="クリア",
+            FontSize=22)
+    s1.cell("B", 196, 300, 180, 50, "@NEXT", Desc="測定値の画面へ", DataDefault="測定値へ",
+            FontSize=22)
+    s1.cell("S", 384, 300, 870, 50, DataDefault="規格外の値は赤で表示されます。\\n保留の試料は班長に報告してください。",
+            Color=PANEL_BG, FontColor="#333333", FontSize=18, TextArrangeHorizontal="L",
+            RulerType="0")
+    s1.chain_focus()
+
+    s2 = Screen(doc, ver, "S02")
+    s2.new_row()
+    s2.cell("S", 8, 6, 200, 44, rowtype="H", DataDefault="測定条件", FontSize=22)
+    s2.cell("N", 212, 6, 150, 44, "@TEMP", rowtype="H", Desc="室温 (℃)",
+            Format='"N","0.0","1","R"', TextArrangeHorizontal="R", InputMaxLength=5)
+    s2.cell("N", 366, 6, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
+            Format='"N","0","0","D"', TextArrangeHorizontal="R", InputMaxLength=3)
+    for i in range(1, 9):
+        s2.new_row()
+        y = 4 + 48 * (i - 1)
+        s2.cell("S", 8, y, 200, 44, DataDefault=f"測定点 {i}", FontSize=20)
+        s2.cell("N", 212, y, 200, 44, f"@P{i}", Desc=f"測定点{i} 厚さ (mm)",
+                Format='"N","0.000","3","R"', TextArrangeHorizontal="R",
+                CheckBoxGroupID="thick", InputMaxLength=7)
+        s2.cell("T", 416, y, 150, 44, f"@PT{i}", Desc=f"測定点{i} 時刻",
+                Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
+    s2.new_row()
+    s2.cell("B", 8, 400, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
+            FontSize=22)
+    s2.chain_focus()
+
+    headers = [
+        header_line(doc, ver, "外観・寸法検査記録 (ブラケット)", "2026.11.20", 1274, 739, "S01",
+                    "検査記録", "@HINBAN", "L"),
+        header_line(doc, ver, "外観・寸法検査記録 (ブラケット)", "2026.11.20", 1274, 739, "S02",
+                    "測定値", "@TEMP", "L"),
+    ]
+    return headers, s1.lines() + s2.lines()
+
+
+def assembly_record():
+    """G002: portrait assembly record of a pump unit."""
+    doc, ver = "KM-2040", "1.4"
+    s = Screen(doc, ver, "P1")
+    s.new_row()
+    s.cell("S", 8, 6, 120, 44, rowtype="H", DataDefault="作業者", FontSize=22)
+    s.cell("J", 132, 6, 250, 44, "@SAGYOSHA", rowtype="H", Desc="作業者の氏名")
+    s.cell("S", 392, 6, 100, 44, rowtype="H", DataDefault="日付", FontSize=22)
+    s.cell("D", 496, 6, 290, 44, "@HIZUKE", rowtype="H", Desc="作業日 (年月日8桁)",
+           Format='"D","yyyy年m月d日"', InputMaxLength=8, TextArrangeHorizontal="C")
+    s.new_row()
+    s.cell("S", 8, 56, 120, 44, rowtype="H", DataDefault="製番", FontSize=22)
+    s.cell("C", 132, 56, 250, 44, "@SEIBAN", rowtype="H", Desc="製造番号", InputMaxLength=10)
+    s.cell("S", 392, 56, 100, 44, rowtype="H", DataDefault="機種", FontSize=22)
+    s.cell("K", 496, 56, 290, 44, "@KISHU", rowtype="H", Desc="機種を選んでください",
+           Params='button:"P-100","P-200","P-300"', InputMaxLength=5)
+    items = ["ボルト締付 M8 (N·m)", "ボルト締付 M10 (N·m)", "ナット締付 M12 (N·m)",
+             "ホース締付 (N·m)"]
+    for i, title in enumerate(items, 1):
+        s.new_row()
+        y = 6 + 52 * (i - 1)
+        s.cell("S", 8, y, 380, 46, DataDefault=title, FontSize=20, TextArrangeHorizontal="L")
+        s.cell("N", 392, y, 180, 46, f"@TQ{i}", Desc=f"{title} 規格 20.0〜24.0",
+               Format='"N","0.0","1","R"', TextArrangeHorizontal="R", Data1Lower="20.0",
+               Data1LowerCheck=">=", Data1Upper="24.0", Data1UpperCheck="<=",
+               CheckBoxGroupID="torque", InputMaxLength=5)
+        s.cell("X", 600, y + 5, 40, 36, f"@OK{i}", Desc=f"{title} マーキング済み",
+               Color=INPUT_BG, Params='"red"', CheckBoxGroupID="mark")
+        s.cell("T", 660, y, 126, 46, f"@TM{i}", Desc="締付時刻", Format='"T","hh:nn"',
+               InputMaxLength=4, TextArrangeHorizontal="C")
+    s.new_row()
+    s.cell("S", 8, 220, 380, 46, DataDefault="工程", FontSize=20, TextArrangeHorizontal="L")
+    s.cell("L", 392, 220, 394, 46, "@KOUTEI", Desc="工程", Params='"組立","調整","最終確認"')
+    s.new_row()
+    s.cell("S", 8, 272, 380, 46, DataDefault="締付トルク 平均", FontSize=20,
+           TextArrangeHorizontal="L")
+    s.cell("A", 392, 272, 180, 46, "@TQAVG", Desc="平均トルク", FontSize=22)
+    s.cell("G", 600, 272, 186, 46, "@DONE", Desc="作業完了", DataDefault="完了")
+    s.new_row()
+    s.cell("S", 8, 324, 380, 46, DataDefault="特記事項", FontSize=20, TextArrangeHorizontal="L")
+    s.cell("M", 392, 324, 394, 46, "@MEMO", Desc="特記事項", InputMaxLength=40)
+    s.new_row()
+    s.cell("B", 8, 380, 250, 56, "@SAVE", Desc="記録を確定します", DataDefault="記録確定",
+           FontSize=22)
+    s.chain_focus()
+    headers = [header_line(doc, ver, "ポンプユニット組立記録", "2026.10.02", 1280, 800, "P1",
+                           "組立記録", "@SAGYOSHA", "P", inp="K")]
+    return headers, s.lines()
+
+
+def write(group, headers, data, encoding):
+    folder = os.path.join(ROOT, group)
+    os.makedirs(folder, exist_ok=True)
+    for name, lines in (("header.txt", headers), ("data.txt", data)):
+        text = "\r\n".join(lines) + "\r\n"
+        with open(os.path.join(folder, name), "wb") as f:
+            if encoding == "utf-8-sig":
+                f.write(text.encode("utf-8-sig"))
+            else:
+                f.write(text.encode(encoding))
+
+
+if __name__ == "__main__":
+    write("G001", *inspection_sheet(), "cp932")
+    write("G002", *assembly_record(), "utf-8-sig")
+    print("demo packages written to", os.path.normpath(ROOT))

@@ -1,0 +1,58 @@
+// The bundled demo packages are what the terminal shows first: every screen must load cleanly.
+#include "catalogue/celldefinition.h"
+#include "catalogue/screenheader.h"
+#include "entry/cellgrid.h"
+#include "support/testpaths.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+
+namespace {
+
+TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
+{
+    const QDir root(test::sourcePath(u"demo/VelmoraDataV4"_s));
+    const QStringList groups = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(groups.size(), 2);
+    QSet<QString> types;
+    QSet<QString> orientations;
+    for (const QString &group : groups) {
+        const HeaderFile header = HeaderFile::read(root.filePath(group + u"/header.txt"_s));
+        const DefinitionFile data = DefinitionFile::read(root.filePath(group + u"/data.txt"_s));
+        ASSERT_FALSE(header.lines.empty()) << group.toStdString();
+        for (const HeaderLine &line : header.lines) {
+            const ScreenHeader screen = ScreenHeader::fromLine(line);
+            orientations << screen.docOrt;
+            CellGrid grid;
+            const int loaded = loadScreenCells(data, screen.ScreenID, grid);
+            int scanned = 0;
+            grid.forEachCell([&](const TCellAttr &cell) {
+                ++scanned;
+                types << cell.CellType;
+                EXPECT_EQ(cell.DocVer, screen.DocVer);
+            });
+            // No cell hides behind a gap in the scan order.
+            EXPECT_EQ(scanned, loaded)
+                << group.toStdString() << " " << screen.ScreenID.toStdString();
+            const int start = [&] {
+                int found = 0;
+                grid.forEachCell(
+                    [&](const TCellAttr &c) { found += c.Address == screen.StartAddress; });
+                return found;
+            }();
+            EXPECT_EQ(start, 1) << "start cell of " << screen.ScreenID.toStdString();
+        }
+    }
+    for (const QString &type : {u"N"_s, u"K"_s, u"T"_s, u"D"_s, u"C"_s, u"J"_s, u"M"_s, u"A"_s,
+                                u"S"_s, u"B"_s, u"G"_s, u"X"_s, u"L"_s, u"E"_s})
+        EXPECT_TRUE(types.contains(type)) << type.toStdString();
+    EXPECT_TRUE(orientations.contains(u"L"_s));
+    EXPECT_TRUE(orientations.contains(u"P"_s));
+}
+
+} // namespace
