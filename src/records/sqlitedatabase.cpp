@@ -1,25 +1,68 @@
 #include "records/sqlitedatabase.h"
 
-#include "common/error.h"
-
 #include <sqlite3.h>
 
 #include <utility>
 
 namespace velmora {
 
+QString SqliteError::reason() const
+{
+    switch (m_code & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("書き込みが禁止されています");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("他のプログラムが使用中です");
+    case SQLITE_FULL:
+        return QStringLiteral("ディスクの空き容量が足りません");
+    case SQLITE_IOERR:
+        return QStringLiteral("ディスクの読み書きに失敗しました");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("ファイルを開けません");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("ファイルが壊れています");
+    default:
+        return QStringLiteral("データベースのエラーです");
+    }
+}
+
 SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
 {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                      : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw Error(QStringLiteral("データベース %1 を開けません: %2").arg(path, message));
+        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(path, message),
+                          rc);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    applyDurabilitySettings();
+}
+
+// Every value the worker commits must survive a crash of the program and a loss of power once
+// the write has returned. synchronous=FULL makes each commit wait for the disk; the write-ahead
+// log needs one flush per commit (a rollback journal needs several) and lets other programs read
+// the file without ever blocking the terminal's writes. The busy timeout is short because all
+// work runs on the screen's thread: a lock held by another program becomes an error message.
+void SqliteDatabase::applyDurabilitySettings()
+{
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    exec(QStringLiteral("PRAGMA synchronous=FULL;"));
+    if (isReadOnly())
+        return; // the journal mode is part of the file; a read-only file keeps its own
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL;"));
+    } catch (const SqliteError &) {
+        // Another program holds the file just now: this connection stays in the file's mode,
+        // which is still durable with synchronous=FULL. The next start switches it.
+    }
 }
 
 SqliteDatabase::~SqliteDatabase()
@@ -32,6 +75,27 @@ QString SqliteDatabase::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
+int SqliteDatabase::lastErrorCode() const
+{
+    return sqlite3_extended_errcode(m_db);
+}
+
+bool SqliteDatabase::isReadOnly() const
+{
+    return sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+void SqliteDatabase::rollbackIfOpen() noexcept
+{
+    if (sqlite3_get_autocommit(m_db) == 0)
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+}
+
+void SqliteDatabase::fail(const QString &what) const
+{
+    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_path, what), lastErrorCode());
+}
+
 void SqliteDatabase::exec(const QString &sql)
 {
     char *message = nullptr;
@@ -39,7 +103,7 @@ void SqliteDatabase::exec(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError();
         sqlite3_free(message);
-        throw Error(QStringLiteral("データベース %1: %2").arg(m_path, text));
+        fail(text);
     }
 }
 
@@ -47,17 +111,16 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()),
-                                      &stmt, nullptr);
+    const int rc =
+        sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("データベース %1: %2").arg(m_path, lastError()));
+        fail(lastError());
     return SqliteStatement(*this, stmt);
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : m_db(other.m_db), m_stmt(std::exchange(other.m_stmt, nullptr))
-{
-}
+{}
 
 SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
 {
@@ -77,8 +140,9 @@ SqliteStatement::~SqliteStatement()
 void SqliteStatement::check(int rc, const char *what) const
 {
     if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("データベース %1 (%2): %3")
-                        .arg(m_db->path(), QString::fromLatin1(what), m_db->lastError()));
+        throw SqliteError(QStringLiteral("データベース %1 (%2): %3")
+                              .arg(m_db->path(), QString::fromLatin1(what), m_db->lastError()),
+                          m_db->lastErrorCode());
 }
 
 void SqliteStatement::bind(int index, const QString &value)
@@ -107,8 +171,9 @@ bool SqliteStatement::step()
     if (rc == SQLITE_DONE)
         return false;
     const QString message = m_db->lastError();
+    const int code = m_db->lastErrorCode();
     sqlite3_reset(m_stmt);
-    throw Error(QStringLiteral("データベース %1: %2").arg(m_db->path(), message));
+    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_db->path(), message), code);
 }
 
 void SqliteStatement::run()

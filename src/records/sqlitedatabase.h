@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/error.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -12,12 +14,34 @@ namespace velmora {
 
 class SqliteStatement;
 
-// One SQLite connection, closed when the object goes. Every failure throws velmora::Error with
+// A failure reported by SQLite: the message names the file; code() is SQLite's extended result
+// code, so callers can tell a read-only file, a lock or a full disk from other faults.
+class SqliteError : public Error
+{
+public:
+    SqliteError(const QString &message, int code) : Error(message), m_code(code) {}
+
+    int code() const noexcept { return m_code; }
+    // A short Japanese description of the kind of failure, for messages to the worker.
+    QString reason() const;
+
+private:
+    int m_code;
+};
+
+// One SQLite connection, closed when the object goes. Every failure throws SqliteError with
 // SQLite's own message and the file's name.
+//
+// Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
+// that returns has reached the disk) and a short busy timeout, so a lock held by another program
+// ends in an error instead of a frozen screen. docs/records.md explains the choice.
 class SqliteDatabase
 {
 public:
-    // Opens (and creates) the database file.
+    static constexpr int BusyTimeoutMs = 1000;
+
+    // Opens (and creates) the database file. A file that cannot be written opens read-only:
+    // reading works and every write fails with SQLITE_READONLY.
     explicit SqliteDatabase(const QString &path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
@@ -30,10 +54,17 @@ public:
     void exec(const QString &sql);
     SqliteStatement prepare(const QString &sql);
 
-    // The text of the last error of this connection.
+    // The text and the extended code of the last error of this connection.
     QString lastError() const;
+    int lastErrorCode() const;
+    bool isReadOnly() const;
+    // Rolls back a transaction that a failed statement left open; does nothing otherwise.
+    void rollbackIfOpen() noexcept;
 
 private:
+    void applyDurabilitySettings();
+    [[noreturn]] void fail(const QString &what) const;
+
     QString m_path;
     sqlite3 *m_db = nullptr;
 };
@@ -56,7 +87,22 @@ public:
     bool step();
     // Runs a statement without rows to its end.
     void run();
+    // Ends the statement's run (releasing its read) and clears the bindings.
     void reset();
+
+    // A statement prepared once and used many times: reset() when the scope ends, however it
+    // ends, so no read stays open between uses.
+    class Use
+    {
+    public:
+        explicit Use(SqliteStatement &statement) : m_statement(statement) {}
+        ~Use() { m_statement.reset(); }
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        SqliteStatement &m_statement;
+    };
 
     int columnCount() const;
     QString columnName(int column) const;
