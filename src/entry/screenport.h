@@ -24,6 +24,11 @@ public:
     virtual void showMessage(const QString &message) = 0;
     // The general error display: an error that ended a command line or handler.
     virtual void showError(const QString &message) = 0;
+    // Ends the entry screen so that its document opens again on another screen: hands the
+    // screen identifier to the document selection screen and closes with the modal result 4.
+    virtual void switchToScreen(const QString &scrnID) = 0;
+    // Lets the worker switch screens through the screen list, or stops it.
+    virtual void setScreenListEnabled(bool enabled) = 0;
 };
 
 } // namespace velmora
