@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora {
+
+class CommandRegistry;
+
+// Each group of commands registers its commands from the file that implements them.
+void registerReferenceCommands(CommandRegistry &registry); // setkey, putextra, getextra
+void registerConditionCommands(CommandRegistry &registry); // if, ifstr, comp
+void registerTextCommands(CommandRegistry &registry);      // trim, settext
+void registerScreenCommands(CommandRegistry &registry);    // changescreen, screenlist, sync,
+                                                           // read, clear
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#include "command/commandregistry.h"
+
+namespace velmora {
+
+void CommandRegistry::add(CommandSpec spec)
+{
+    const QString name = spec.name;
+    m_commands.insert(name, std::move(spec));
+}
+
+const CommandSpec *CommandRegistry::find(const QString &lowerName) const
+{
+    const auto it = m_commands.constFind(lowerName);
+    return it == m_commands.constEnd() ? nullptr : &it.value();
+}
+
+const CommandRegistry &CommandRegistry::standard()
+{
+    static const CommandRegistry registry = buildStandardCommands();
+    return registry;
+}
+
+} // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace velmora {
+
+struct CommandContext;
+
+// A command handler receives its arguments padded with empty texts up to the command's largest
+// argument count (extra ones are dropped), or the whole parameter text as the one argument for
+// commands that cut their parameter text themselves.
+using CommandHandler = std::function<void(CommandContext &, const QStringList &)>;
+
+struct CommandSpec {
+    QString name;          // lower case
+    int argumentCount = 0; // largest number of arguments passed on
+    bool wholeParameterText = false;
+    CommandHandler handler;
+};
+
+// The table of commands by lower-case name. Each group of commands registers itself from its
+// own file through one of the register functions listed in commandtable.cpp.
+class CommandRegistry
+{
+public:
+    // Adds a command; a command of the same name is replaced.
+    void add(CommandSpec spec);
+    const CommandSpec *find(const QString &lowerName) const;
+
+    // The terminal's command table, built once.
+    static const CommandRegistry &standard();
+
+private:
+    QHash<QString, CommandSpec> m_commands;
+};
+
+// Builds the terminal's command table (every command group).
+CommandRegistry buildStandardCommands();
+
+} // namespace velmora

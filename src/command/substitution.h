@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace velmora {
+
+class EntryModel;
+
+// Square-bracket substitution: every "[reference]" in the template becomes the reference's value
+// ("@" a cell by address, "%" an extra value or "0" when there is none, anything else itself),
+// then every "[" and "]" is removed. Modes: "calc" reads empty and "－" as "0"; "str" makes the
+// whole result empty when any value is empty; "if" and the empty mode apply no rule.
+// RowPos -1 searches all rows; p and timeFormat are not used.
+QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getParam1, int p,
+                             const QString &calc, const QString &timeFormat);
+
+// The parameter sequence of a server request: a list of "reference:name" items becomes
+// "value:name,value:name" (a missing "%" name gives an empty value).
+QString ReplaceDataByParamSequence(EntryModel &model, const QString &s, QChar splitChar);
+
+// The value of one list item of "ifstr" and "comp": an item beginning with "@" or "%" is
+// substituted in brackets with no mode (a missing "%" name reads "0"); others stay as written.
+QString listItemValue(EntryModel &model, const QString &item);
+
+} // namespace velmora
