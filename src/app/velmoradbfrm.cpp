@@ -121,6 +121,24 @@ void TvelmoraDBFrm::openQuery(Query &q)
     q.open = std::move(query);
 }
 
+QSqlQuery &TvelmoraDBFrm::runQuery(const QString &name, const QVariantList &parameters)
+{
+    Query *q = query(name);
+    if (!q || q->sql.isEmpty())
+        throw Error(QStringLiteral("クエリ %1 がありません").arg(name));
+    if (!q->open) {
+        if (!mysqlConnected())
+            throw Error(QStringLiteral("%1: MySQL サーバーに接続されていません").arg(name));
+        openQuery(*q);
+    }
+    QSqlQuery &sql = *q->open;
+    for (qsizetype i = 0; i < parameters.size(); ++i)
+        sql.bindValue(QStringLiteral(":P%1").arg(i + 1), parameters[i]);
+    if (!sql.exec())
+        throw Error(QStringLiteral("%1: %2").arg(name, sql.lastError().text()));
+    return sql;
+}
+
 void TvelmoraDBFrm::closeAll()
 {
     for (Query &q : m_queries)

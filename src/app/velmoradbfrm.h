@@ -48,6 +48,9 @@ public:
     // Rebuilds the MySQL connection from the configuration, connects it and reopens every query
     // with SQL text except those whose name begins with "NOP" (any case). Throws velmora::Error.
     void connectServer(const TerminalConfig &config);
+    // Runs a query of the module again with its parameters P1, P2, ... bound in order and
+    // returns it positioned before its first row. Throws velmora::Error naming the query.
+    QSqlQuery &runQuery(const QString &name, const QVariantList &parameters = {});
     // Closes every query, then the MySQL connection.
     void closeAll();
 

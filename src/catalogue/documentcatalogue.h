@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace velmora {
+
+class TvelmoraDBFrm;
+
+// Width, in cp932 bytes, that a document name is padded to in the document list, and the width
+// of the version column.
+inline constexpr int DOCUMENT_NAME_BYTES = 45;
+inline constexpr int DOCUMENT_VERSION_CHARS = 5;
+
+struct DocumentGroup {
+    QString id;
+    QString description;
+};
+
+struct DocumentEntry {
+    QString id;
+    QString name;
+    QString version;
+    QString releaseDate;
+};
+
+struct ScreenEntry {
+    QString id;
+    QString name;
+};
+
+// Two-line list items of the selection screen.
+QString groupItemText(const DocumentGroup &group);
+// Identifier, CR LF, name padded with spaces to 45 cp932 bytes, version cut or padded to 5
+// characters, release date.
+QString documentItemText(const DocumentEntry &document);
+// The item's first line: the group or document identifier.
+QString itemIdentifier(const QString &itemText);
+// The entry screen's document-name label: the item with CR LF made an ideographic space, cut at
+// the first run of five spaces (identifier, ideographic space, name, two spaces). Empty when the
+// item has no such run.
+QString documentLabel(const QString &itemText);
+
+// The lists of the selection screen: from the package folder in SD-card mode, from the server's
+// tables in server mode. Every failure throws velmora::Error.
+class DocumentCatalogue
+{
+public:
+    // SD-card mode: packageFolder is the folder holding one sub-folder per group.
+    explicit DocumentCatalogue(QString packageFolder);
+    // Server mode: lists come from the data module's queries; definitions still from the folder.
+    DocumentCatalogue(QString packageFolder, TvelmoraDBFrm &db);
+
+    bool serverMode() const { return m_db != nullptr; }
+    QString groupFolder(const QString &groupId) const;
+
+    std::vector<DocumentGroup> groups() const;
+    std::vector<DocumentEntry> documents(const QString &groupId) const;
+    std::vector<ScreenEntry> screens(const QString &groupId, const QString &documentId) const;
+
+private:
+    QString m_packageFolder;
+    TvelmoraDBFrm *m_db = nullptr;
+};
+
+} // namespace velmora
