@@ -3,8 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace velmora
-{
+namespace velmora {
 
 // Turns an entered text into the text a cell shows, by the cell's Format string.
 // Format holds up to four items written as a quoted comma list ("N","#,##0.0","1","R"):
