@@ -61,6 +61,19 @@ int storedInt(const SqliteStatement &select, int column)
                                                std::numeric_limits<int>::max()));
 }
 
+// Walks the grid in scan order with each cell's place; stops when f returns true.
+template <typename F> void forEachScannedCell(CellGrid &grid, F &&f)
+{
+    const int rows = grid.scanRowCount();
+    for (int r = 0; r < rows; ++r) {
+        const int columns = grid.scanColumnCount(r);
+        for (int c = 0; c < columns; ++c) {
+            if (f(r, c, grid.cell(r, c)))
+                return;
+        }
+    }
+}
+
 [[noreturn]] void throwStoreFailure(const SqliteDatabase &db, const SqliteError &error,
                                     const QString &what)
 {
@@ -229,23 +242,18 @@ void RecordStore::place(const LoadedRow &loaded)
 
 void RecordStore::clear()
 {
-    CellGrid &grid = m_model.grid();
-    const int rows = grid.scanRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const int columns = grid.scanColumnCount(r);
-        for (int c = 0; c < columns; ++c) {
-            TCellAttr &cell = grid.cell(r, c);
-            if (!InputCellTypes.contains(cell.CellType))
-                continue;
-            cell.Cnt = 0;
-            cell.DevID.clear();
-            cell.Person.clear();
-            cell.DateInputted.clear();
-            cell.TimeInputted.clear();
-            cell.RC.clear();
-            SetDataByAttrType(m_model, m_port, r, c, QString(), QString());
-        }
-    }
+    forEachScannedCell(m_model.grid(), [this](int r, int c, TCellAttr &cell) {
+        if (!InputCellTypes.contains(cell.CellType))
+            return false;
+        cell.Cnt = 0;
+        cell.DevID.clear();
+        cell.Person.clear();
+        cell.DateInputted.clear();
+        cell.TimeInputted.clear();
+        cell.RC.clear();
+        SetDataByAttrType(m_model, m_port, r, c, QString(), QString());
+        return false;
+    });
     focusStartCell();
 }
 
@@ -254,18 +262,13 @@ void RecordStore::focusStartCell()
     const EntryFormState &form = m_model.state();
     if (form.StartAddress.isEmpty() || !m_port)
         return;
-    const CellGrid &grid = m_model.grid();
-    const int rows = grid.scanRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const int columns = grid.scanColumnCount(r);
-        for (int c = 0; c < columns; ++c) {
-            if (grid.at(r, c).Address != form.StartAddress)
-                continue;
-            m_port->focusCell(r, c);
-            m_port->keyPadShow(form.KeyBoardShow.toLower() == u"show");
-            return;
-        }
-    }
+    forEachScannedCell(m_model.grid(), [&](int r, int c, const TCellAttr &cell) {
+        if (cell.Address != form.StartAddress)
+            return false;
+        m_port->focusCell(r, c);
+        m_port->keyPadShow(form.KeyBoardShow.toLower() == u"show");
+        return true;
+    });
 }
 
 } // namespace velmora
