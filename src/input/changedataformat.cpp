@@ -79,6 +79,9 @@ int readInteger(const QString &text)
     return int(value);
 }
 
+// Without a digits item the count is the picture's own decimals (its digit placeholders after the
+// point of the positive section), so that rounding and the picture agree: counting every character
+// after the point would let a literal ("0.0円") or a second section ("0.0;(0.0)") change it.
 int digitCount(const FormatItems &items)
 {
     if (!items.digits.isEmpty())
@@ -86,6 +89,9 @@ int digitCount(const FormatItems &items)
     return pictureDecimals(items.picture);
 }
 
+// "R" is half up: the nearest value, a tie going up (1.25 -> 1.3, -1.25 -> -1.2). Adding half a
+// unit and then cutting toward zero agrees on positives but would move every negative that needs
+// no rounding up by one unit (-1.0 -> -0.9), so the cut after adding half is a floor.
 Rounding roundingOf(const QString &keyword)
 {
     if (keyword == QLatin1String("ROUND_HALF_UP") || keyword == QLatin1String("R"))
@@ -173,6 +179,8 @@ QString formatNumberText(const QString &data, const QString &picture, int digits
     if (!value)
         conversionError(u"'%1' は浮動小数点数ではありません", text);
     const int places = (digits >= 1 && digits <= MaxDigits) ? digits : 0;
+    // Exact decimals throughout: no scaled integer can overflow, so a value of any size keeps
+    // its digits; the held value has four decimals, a fifth one rounded off with ties to even.
     const Decimal held = value->rounded(places, rounding).rounded(HeldDecimals, Rounding::HalfEven);
     return formatNumber(picture, held);
 }
