@@ -93,9 +93,14 @@ private:
             appendAmPm(picture.mid(i, marker));
             return i + marker;
         }
+        if (c.unicode() > 0x7F) { // only ASCII letters are elements
+            m_out += c;
+            return i + 1;
+        }
         const char letter = char(c.toUpper().unicode());
         qsizetype count = 1;
-        while (i + count < picture.size() && picture[i + count].toUpper() == c.toUpper())
+        while (i + count < picture.size() && picture[i + count].unicode() <= 0x7F &&
+               picture[i + count].toUpper() == c.toUpper())
             ++count;
         if (!appendLetters(letter, int(count), nesting)) {
             m_out += c;

@@ -121,6 +121,7 @@ TEST(DateTimePicture, LiteralsAndSeparators)
                        {u"dd.mm.yy"_s, u"05.03.17"_s},
                        {u"[hh]"_s, u"[09]"_s},
                        {u"x'unclosed"_s, u"xunclosed"_s},
+                       {u"yyyy年 午前"_s, u"2017年 午前"_s}, // only ASCII letters are elements
                    });
     RegionalSettings dotted = defaultRegionalSettings();
     dotted.dateSeparator = QLatin1Char('.');
