@@ -1,0 +1,30 @@
+#include "entry/dialogs.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velmora {
+
+bool MessageBoxDialogs::askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
+                                 const QString &noCaption)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("VELMORA"), message,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    if (!yesCaption.isEmpty())
+        box.button(QMessageBox::Yes)->setText(yesCaption);
+    if (!noCaption.isEmpty())
+        box.button(QMessageBox::No)->setText(noCaption);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void MessageBoxDialogs::message(QWidget *parent, const QString &message)
+{
+    QMessageBox::information(parent, QStringLiteral("VELMORA"), message);
+}
+
+void MessageBoxDialogs::error(QWidget *parent, const QString &message)
+{
+    QMessageBox::critical(parent, QStringLiteral("VELMORA"), message);
+}
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velmora {
+
+// The modal boxes of the entry screen. The screen asks through this interface so that tests can
+// answer questions without a person; the terminal uses MessageBoxDialogs.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+    // A Yes/No question centred on the parent; empty captions keep the usual Yes and No.
+    virtual bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
+                          const QString &noCaption) = 0;
+    virtual void message(QWidget *parent, const QString &message) = 0;
+    virtual void error(QWidget *parent, const QString &message) = 0;
+};
+
+// Message boxes centred on the parent window.
+class MessageBoxDialogs : public Dialogs
+{
+public:
+    bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
+                  const QString &noCaption) override;
+    void message(QWidget *parent, const QString &message) override;
+    void error(QWidget *parent, const QString &message) override;
+};
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+// A terminal set up in a temporary folder: DatabaseInfo.Ini mapping drive D to the folder, a
+// local database, and a package folder that tests fill with groups.
+
+#include "app/velmoracommon.h"
+#include "app/velmoradbfrm.h"
+#include "entry/session.h"
+#include "support/packagebuilder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace velmora::test {
+
+class TerminalFixture
+{
+    QTemporaryDir m_dir; // first, so it outlives the database that lies in it
+
+public:
+    TerminalFixture()
+    {
+        QFile ini(m_dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write(
+                QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
+                    .arg(m_dir.filePath(QStringLiteral("data")),
+                         m_dir.filePath(QStringLiteral("card")))
+                    .toUtf8());
+        }
+        ini.close();
+        db = std::make_unique<TvelmoraDBFrm>(m_dir.filePath(QStringLiteral("data/vm.db")));
+        File_Open(*db, exeFile());
+    }
+
+    QString exeFile() const { return m_dir.filePath(QStringLiteral("velmora")); }
+    QString groupFolder(const QString &group) const
+    {
+        return m_dir.filePath(QStringLiteral("card/VelmoraDataV4/") + group);
+    }
+
+    // Writes a group's header.txt and data.txt.
+    bool writeGroup(const QString &group, const QStringList &headerLines,
+                    const QStringList &dataLines) const
+    {
+        return writeLines(groupFolder(group) + QStringLiteral("/header.txt"), headerLines) &&
+               writeLines(groupFolder(group) + QStringLiteral("/data.txt"), dataLines);
+    }
+
+    Session session;
+    std::unique_ptr<TvelmoraDBFrm> db;
+};
+
+} // namespace velmora::test
