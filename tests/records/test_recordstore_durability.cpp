@@ -68,6 +68,29 @@ std::map<std::pair<QString, QString>, int> storedWrites(SqliteDatabase &db)
     return found;
 }
 
+// A kill of the process cannot show whether a commit reached the disk itself; these settings
+// are what makes a returned write survive a loss of power, and a lock end in an error.
+TEST_F(RecordStoreTest, EveryConnectionIsOpenedForDurableWrites)
+{
+    const struct {
+        QString pragma;
+        QString expected;
+    } settings[] = {
+        {u"synchronous"_s, u"2"_s}, // FULL
+        {u"journal_mode"_s, u"wal"_s},
+        {u"busy_timeout"_s, QString::number(SqliteDatabase::BusyTimeoutMs)},
+    };
+    SqliteDatabase second(dbPath());
+    for (SqliteDatabase *connection : {&db, &second}) {
+        for (const auto &setting : settings) {
+            SqliteStatement pragma = connection->prepare(u"PRAGMA "_s + setting.pragma + u";"_s);
+            ASSERT_TRUE(pragma.step());
+            EXPECT_EQ(pragma.text(0), setting.expected) << setting.pragma.toStdString();
+        }
+    }
+    EXPECT_LE(SqliteDatabase::BusyTimeoutMs, 2000);
+}
+
 TEST(RecordStoreCrash, EveryReturnedWriteSurvivesAKillInTheMiddleOfWriting)
 {
     QTemporaryDir dir;
