@@ -78,7 +78,7 @@ template <typename F> void forEachScannedCell(CellGrid &grid, F &&f)
                                     const QString &what)
 {
     throw Error(QStringLiteral("データベース %1 %2（%3）。\n\n%4")
-                    .arg(db.path(), what, error.reason(), error.message()));
+                    .arg(db.path(), what, error.reason(), error.detail()));
 }
 
 } // namespace

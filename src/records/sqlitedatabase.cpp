@@ -39,8 +39,8 @@ SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(path, message),
-                          rc);
+        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(path, message), rc,
+                          message);
     }
     sqlite3_extended_result_codes(m_db, 1);
     applyDurabilitySettings();
@@ -93,7 +93,8 @@ void SqliteDatabase::rollbackIfOpen() noexcept
 
 void SqliteDatabase::fail(const QString &what) const
 {
-    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_path, what), lastErrorCode());
+    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_path, what), lastErrorCode(),
+                      what);
 }
 
 void SqliteDatabase::exec(const QString &sql)
@@ -142,7 +143,7 @@ void SqliteStatement::check(int rc, const char *what) const
     if (rc != SQLITE_OK)
         throw SqliteError(QStringLiteral("データベース %1 (%2): %3")
                               .arg(m_db->path(), QString::fromLatin1(what), m_db->lastError()),
-                          m_db->lastErrorCode());
+                          m_db->lastErrorCode(), m_db->lastError());
 }
 
 void SqliteStatement::bind(int index, const QString &value)
@@ -173,7 +174,8 @@ bool SqliteStatement::step()
     const QString message = m_db->lastError();
     const int code = m_db->lastErrorCode();
     sqlite3_reset(m_stmt);
-    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_db->path(), message), code);
+    throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_db->path(), message), code,
+                      message);
 }
 
 void SqliteStatement::run()

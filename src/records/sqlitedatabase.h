@@ -19,14 +19,19 @@ class SqliteStatement;
 class SqliteError : public Error
 {
 public:
-    SqliteError(const QString &message, int code) : Error(message), m_code(code) {}
+    SqliteError(const QString &message, int code, const QString &detail)
+        : Error(message), m_code(code), m_detail(detail)
+    {}
 
     int code() const noexcept { return m_code; }
+    // SQLite's own text, without the file's name.
+    const QString &detail() const noexcept { return m_detail; }
     // A short Japanese description of the kind of failure, for messages to the worker.
     QString reason() const;
 
 private:
     int m_code;
+    QString m_detail;
 };
 
 // One SQLite connection, closed when the object goes. Every failure throws SqliteError with
