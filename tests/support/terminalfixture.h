@@ -22,17 +22,23 @@ class TerminalFixture
 public:
     TerminalFixture()
     {
-        QFile ini(m_dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
-        if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(
-                QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
-                    .arg(m_dir.filePath(QStringLiteral("data")),
-                         m_dir.filePath(QStringLiteral("card")))
-                    .toUtf8());
-        }
-        ini.close();
+        writeConfig(QStringLiteral("MYSUSE=OFF\n"));
         db = std::make_unique<TvelmoraDBFrm>(m_dir.filePath(QStringLiteral("data/vm.db")));
         File_Open(*db, exeFile());
+    }
+
+    // Writes DatabaseInfo.Ini anew: the card on drive D, the local data, and the given lines of
+    // the section FireDAC.
+    bool writeConfig(const QString &fireDacLines) const
+    {
+        QFile ini(m_dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        const QString text =
+            QStringLiteral("[FireDAC]\n%1SDCARDPATH=D\nDATAPATH=%2\n[Drives]\nD=%3\n")
+                .arg(fireDacLines, m_dir.filePath(QStringLiteral("data")),
+                     m_dir.filePath(QStringLiteral("card")));
+        return ini.write(text.toUtf8()) > 0;
     }
 
     QString exeFile() const { return m_dir.filePath(QStringLiteral("velmora")); }
