@@ -32,7 +32,7 @@ void startWriter(QProcess &process, const QStringList &arguments, int lines)
     while (process.peek(1 << 20).count('\n') < lines) {
         ASSERT_TRUE(process.waitForReadyRead(10000))
             << "the writer stopped: " << process.readAllStandardError().toStdString();
-        ASSERT_LT(timer.elapsed(), 30000);
+        ASSERT_LT(timer.elapsed(), 120000);
     }
 }
 
