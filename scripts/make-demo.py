@@ -20,6 +20,12 @@ OUT2_BG, OUT2_FG = "#FFC890", "#703000"
 BUTTON_BG, BUTTON_FG = "#4D6A8C", "#FFFFFF"
 PANEL_BG = "#F4F4F0"
 
+# The record key of the inspection sheet is its part number and lot. Both screens set it, bring
+# the key values over from the other screen and read the record back; leaving keeps them.
+KEY_ON_LOAD = ('setkey("@HINBAN,@LOT");getextra("%HINBAN","@HINBAN","show");'
+               'getextra("%LOT","@LOT","show");read()')
+KEY_ON_CLOSE = 'putextra("%HINBAN","@HINBAN");putextra("%LOT","@LOT")'
+
 COLUMNS = {
     "DocID": 0, "DocVer": 1, "ScreenID": 2, "RowType": 3, "Row": 4, "Column": 5, "PrtType": 6,
     "CellType": 7, "Desc": 8, "Address": 9, "AddressNextPos": 10, "TagID": 11,
@@ -111,10 +117,10 @@ def inspection_sheet():
     s1.new_row()
     s1.cell("S", 8, 6, 96, 44, rowtype="H", DataDefault="品番", FontSize=22)
     s1.cell("C", 104, 6, 190, 44, "@HINBAN", rowtype="H", Desc="品番を入力してください",
-            InputMaxLength=12)
+            InputMaxLength=12, onLoad=KEY_ON_LOAD, onClick="read()", onClose=KEY_ON_CLOSE)
     s1.cell("S", 304, 6, 96, 44, rowtype="H", DataDefault="ロット", FontSize=22)
     s1.cell("N", 400, 6, 150, 44, "@LOT", rowtype="H", Desc="ロット番号", InputMaxLength=8,
-            TextArrangeHorizontal="R")
+            TextArrangeHorizontal="R", onClick="read()", CndCan="@A1")
     s1.cell("S", 560, 6, 96, 44, rowtype="H", DataDefault="検査日", FontSize=22)
     s1.cell("D", 656, 6, 180, 44, "@KENSABI", rowtype="H", Desc="検査日 (年月日8桁)",
             Format='"D","yyyy/mm/dd"', InputMaxLength=8, TextArrangeHorizontal="C")
@@ -149,17 +155,22 @@ def inspection_sheet():
         s1.cell("N", x, y, 170, 44, f"@A{i}", Desc=f"寸法A 試料{i} (規格 25.00±0.05)",
                 Format='"N","#,##0.00","2","R"', TextArrangeHorizontal="R",
                 Data1Lower="24.95", Data1LowerCheck=">=", Data1Upper="25.05",
-                Data1UpperCheck="<=", CheckBoxGroupID="dimA", InputMaxLength=7)
+                Data1UpperCheck="<=", CheckBoxGroupID="dimA", InputMaxLength=7,
+                CndInp="@HINBAN,@LOT")
         x += 174
         s1.cell("N", x, y, 170, 44, f"@B{i}", Desc=f"寸法B 試料{i} (規格 12.50±0.03)",
                 Format='"N","0.00","2","R"', TextArrangeHorizontal="R",
                 Data1Lower="12.47", Data1LowerCheck=">=", Data1Upper="12.53",
-                Data1UpperCheck="<=", CheckBoxGroupID="dimB", InputMaxLength=7)
+                Data1UpperCheck="<=", CheckBoxGroupID="dimB", InputMaxLength=7,
+                CndInp="@HINBAN,@LOT")
         x += 174
         s1.cell("X", x + 24, y + 4, 40, 36, f"@X{i}", Desc=f"外観 試料{i}: 傷・打痕なし",
                 Color=INPUT_BG, Params='"green"')
         x += 94
-        s1.cell("L", x, y, 170, 44, f"@J{i}", Desc=f"判定 試料{i}", Params='"合格","不合格","保留"')
+        # A branch: a rejected sample asks for a defect code.
+        s1.cell("L", x, y, 170, 44, f"@J{i}", Desc=f"判定 試料{i}", Params='"合格","不合格","保留"',
+                onClick=(f"if(\"'[@J{i}]'=='不合格'\",\"settext(\"@CODE{i}\",\"要入力\")\","
+                         f"\"settext(\"@CODE{i}\",\"\")\")"))
         x += 174
         s1.cell("G", x, y, 110, 44, f"@G{i}", Desc=f"再検査 試料{i}", DataDefault="再検",
                 CheckBoxGroupID=f"re{i}")
@@ -172,9 +183,9 @@ def inspection_sheet():
         s1.cell("S", x, y, 120, 44, DataDefault="", Color=PANEL_BG, RulerType="F")
     s1.new_row()
     s1.cell("B", 8, 300, 180, 50, "@CLEAR", Desc="入力を消去します", DataDefault="クリア",
-            FontSize=22)
+            FontSize=22, onClick="clear()")
     s1.cell("B", 196, 300, 180, 50, "@NEXT", Desc="測定値の画面へ", DataDefault="測定値へ",
-            FontSize=22)
+            FontSize=22, onClick='changescreen("S02")')
     s1.cell("S", 384, 300, 870, 50, DataDefault="規格外の値は赤で表示されます。\\n保留の試料は班長に報告してください。",
             Color=PANEL_BG, FontColor="#333333", FontSize=18, TextArrangeHorizontal="L",
             RulerType="0")
@@ -182,10 +193,16 @@ def inspection_sheet():
 
     s2 = Screen(doc, ver, "S02")
     s2.new_row()
-    s2.cell("S", 8, 6, 200, 44, rowtype="H", DataDefault="測定条件", FontSize=22)
-    s2.cell("N", 212, 6, 150, 44, "@TEMP", rowtype="H", Desc="室温 (℃)",
+    s2.cell("S", 8, 6, 96, 44, rowtype="H", DataDefault="品番", FontSize=22)
+    s2.cell("A", 104, 6, 190, 44, "@HINBAN", rowtype="H", Desc="品番", onLoad=KEY_ON_LOAD,
+            onClose=KEY_ON_CLOSE)
+    s2.cell("S", 304, 6, 96, 44, rowtype="H", DataDefault="ロット", FontSize=22)
+    s2.cell("A", 400, 6, 150, 44, "@LOT", rowtype="H", Desc="ロット番号")
+    s2.new_row()
+    s2.cell("S", 8, 56, 200, 44, rowtype="H", DataDefault="測定条件", FontSize=22)
+    s2.cell("N", 212, 56, 150, 44, "@TEMP", rowtype="H", Desc="室温 (℃)",
             Format='"N","0.0","1","R"', TextArrangeHorizontal="R", InputMaxLength=5)
-    s2.cell("N", 366, 6, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
+    s2.cell("N", 366, 56, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
             Format='"N","0","0","D"', TextArrangeHorizontal="R", InputMaxLength=3)
     for i in range(1, 9):
         s2.new_row()
@@ -198,7 +215,7 @@ def inspection_sheet():
                 Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
     s2.new_row()
     s2.cell("B", 8, 400, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
-            FontSize=22)
+            FontSize=22, onClick='sync("rw");changescreen("S01")')
     s2.chain_focus()
 
     headers = [
@@ -222,7 +239,8 @@ def assembly_record():
            Format='"D","yyyy年m月d日"', InputMaxLength=8, TextArrangeHorizontal="C")
     s.new_row()
     s.cell("S", 8, 56, 120, 44, rowtype="H", DataDefault="製番", FontSize=22)
-    s.cell("C", 132, 56, 250, 44, "@SEIBAN", rowtype="H", Desc="製造番号", InputMaxLength=10)
+    s.cell("C", 132, 56, 250, 44, "@SEIBAN", rowtype="H", Desc="製造番号", InputMaxLength=10,
+           onLoad='setkey("@SEIBAN")', onClick="read()")
     s.cell("S", 392, 56, 100, 44, rowtype="H", DataDefault="機種", FontSize=22)
     s.cell("K", 496, 56, 290, 44, "@KISHU", rowtype="H", Desc="機種を選んでください",
            Params='button:"P-100","P-200","P-300"', InputMaxLength=5)
@@ -235,9 +253,9 @@ def assembly_record():
         s.cell("N", 392, y, 180, 46, f"@TQ{i}", Desc=f"{title} 規格 20.0〜24.0",
                Format='"N","0.0","1","R"', TextArrangeHorizontal="R", Data1Lower="20.0",
                Data1LowerCheck=">=", Data1Upper="24.0", Data1UpperCheck="<=",
-               CheckBoxGroupID="torque", InputMaxLength=5)
+               CheckBoxGroupID="torque", InputMaxLength=5, CndInp="@SEIBAN")
         s.cell("X", 600, y + 5, 40, 36, f"@OK{i}", Desc=f"{title} マーキング済み",
-               Color=INPUT_BG, Params='"red"', CheckBoxGroupID="mark")
+               Color=INPUT_BG, ColorEntered="#C8F0C8", Params='"red"', CndInp=f"@TQ{i}")
         s.cell("T", 660, y, 126, 46, f"@TM{i}", Desc="締付時刻", Format='"T","hh:nn"',
                InputMaxLength=4, TextArrangeHorizontal="C")
     s.new_row()
@@ -249,11 +267,23 @@ def assembly_record():
     s.cell("A", 392, 272, 180, 46, "@TQAVG", Desc="平均トルク", FontSize=22)
     s.cell("G", 600, 272, 186, 46, "@DONE", Desc="作業完了", DataDefault="完了")
     s.new_row()
-    s.cell("S", 8, 324, 380, 46, DataDefault="特記事項", FontSize=20, TextArrangeHorizontal="L")
-    s.cell("M", 392, 324, 394, 46, "@MEMO", Desc="特記事項", InputMaxLength=40)
+    s.cell("S", 8, 324, 380, 46, DataDefault="塗装 (良 / 可 / 不可)", FontSize=20,
+           TextArrangeHorizontal="L")
+    for j, grade in enumerate(("良", "可", "不可")):
+        s.cell("X", 400 + 90 * j, 329, 40, 36, f"@PAINT{j + 1}", Desc=f"塗装 {grade}",
+               Color=INPUT_BG, ColorEntered="#C8F0C8", Params='"green"', CheckBoxGroupID="paint")
     s.new_row()
-    s.cell("B", 8, 380, 250, 56, "@SAVE", Desc="記録を確定します", DataDefault="記録確定",
-           FontSize=22)
+    s.cell("S", 8, 376, 380, 46, DataDefault="勤務", FontSize=20, TextArrangeHorizontal="L")
+    s.cell("G", 392, 376, 190, 46, "@DAY", Desc="昼勤", DataDefault="昼勤", CheckBoxGroupID="shift")
+    s.cell("G", 596, 376, 190, 46, "@NIGHT", Desc="夜勤", DataDefault="夜勤",
+           CheckBoxGroupID="shift")
+    s.new_row()
+    s.cell("S", 8, 428, 380, 46, DataDefault="特記事項", FontSize=20, TextArrangeHorizontal="L")
+    s.cell("M", 392, 428, 394, 46, "@MEMO", Desc="特記事項", InputMaxLength=40)
+    s.new_row()
+    s.cell("B", 8, 486, 250, 56, "@SAVE", Desc="記録を確定します", DataDefault="記録確定",
+           FontSize=22, CndInp="@TQ1,@TQ2,@TQ3,@TQ4",
+           onClick='settext("@MEMO","締付記録 確定済み")')
     s.chain_focus()
     headers = [header_line(doc, ver, "ポンプユニット組立記録", "2026.10.02", 1280, 800, "P1",
                            "組立記録", "@SAGYOSHA", "P", inp="K")]

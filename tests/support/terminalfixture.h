@@ -27,9 +27,9 @@ public:
         File_Open(*db, exeFile());
     }
 
-    // Writes DatabaseInfo.Ini anew: the card on drive D, the local data, and the given lines of
-    // the section FireDAC.
-    bool writeConfig(const QString &fireDacLines) const
+    // Writes DatabaseInfo.Ini anew: the card on drive D (the fixture's own folder unless another
+    // is named), the local data, and the given lines of the section FireDAC.
+    bool writeConfig(const QString &fireDacLines, const QString &cardFolder = QString()) const
     {
         QFile ini(m_dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
         if (!ini.open(QIODevice::WriteOnly))
@@ -37,7 +37,7 @@ public:
         const QString text =
             QStringLiteral("[FireDAC]\n%1SDCARDPATH=D\nDATAPATH=%2\n[Drives]\nD=%3\n")
                 .arg(fireDacLines, m_dir.filePath(QStringLiteral("data")),
-                     m_dir.filePath(QStringLiteral("card")));
+                     cardFolder.isEmpty() ? m_dir.filePath(QStringLiteral("card")) : cardFolder);
         return ini.write(text.toUtf8()) > 0;
     }
 
