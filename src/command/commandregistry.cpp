@@ -2,13 +2,13 @@
 
 namespace velmora {
 
-void CommandRegistry::add(CommandSpec spec)
+void CommandRegistry::add(CommandDefinition command)
 {
-    const QString name = spec.name;
-    m_commands.insert(name, std::move(spec));
+    const QString name = command.name;
+    m_commands.insert(name, std::move(command));
 }
 
-const CommandSpec *CommandRegistry::find(const QString &lowerName) const
+const CommandDefinition *CommandRegistry::find(const QString &lowerName) const
 {
     const auto it = m_commands.constFind(lowerName);
     return it == m_commands.constEnd() ? nullptr : &it.value();

@@ -15,7 +15,7 @@ struct CommandContext;
 // commands that cut their parameter text themselves.
 using CommandHandler = std::function<void(CommandContext &, const QStringList &)>;
 
-struct CommandSpec {
+struct CommandDefinition {
     QString name;          // lower case
     int argumentCount = 0; // largest number of arguments passed on
     bool wholeParameterText = false;
@@ -28,14 +28,14 @@ class CommandRegistry
 {
 public:
     // Adds a command; a command of the same name is replaced.
-    void add(CommandSpec spec);
-    const CommandSpec *find(const QString &lowerName) const;
+    void add(CommandDefinition command);
+    const CommandDefinition *find(const QString &lowerName) const;
 
     // The terminal's command table, built once.
     static const CommandRegistry &standard();
 
 private:
-    QHash<QString, CommandSpec> m_commands;
+    QHash<QString, CommandDefinition> m_commands;
 };
 
 // Builds the terminal's command table (every command group).

@@ -55,19 +55,19 @@ void CommandRunner::ExecCommand(const QString &s)
 
 void CommandRunner::dispatch(const TCmd &command)
 {
-    const CommandSpec *spec = m_registry.find(lowerCommandName(command.Name));
-    if (!spec)
+    const CommandDefinition *definition = m_registry.find(lowerCommandName(command.Name));
+    if (!definition)
         return;
     QStringList arguments;
-    if (spec->wholeParameterText) {
+    if (definition->wholeParameterText) {
         arguments << command.Param;
     } else {
         arguments = cutArguments(command.Param);
-        while (arguments.size() < spec->argumentCount)
+        while (arguments.size() < definition->argumentCount)
             arguments << QString();
-        arguments.resize(spec->argumentCount);
+        arguments.resize(definition->argumentCount);
     }
-    spec->handler(m_context, arguments);
+    definition->handler(m_context, arguments);
 }
 
 int CommandRunner::getCommand(const QString &s)
