@@ -2,17 +2,18 @@
 
 #include "app/instancelock.h"
 #include "app/terminalconfig.h"
+#include "app/velmora00frm.h"
+#include "app/velmora04frm.h"
 #include "app/velmoracommon.h"
 #include "app/velmoradbfrm.h"
 #include "common/error.h"
+#include "controls/fontfaces.h"
 #include "entry/session.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
 namespace velmora {
 namespace {
@@ -36,14 +37,19 @@ void makeDataFolders(const TerminalConfig &config)
     }
 }
 
-std::unique_ptr<QWidget> createMainWindow()
+// The screens that live as long as the program: the title screen (the main window) and the loading
+// screen. The selection screen is made for each visit from the title screen's "画面選択".
+struct Screens {
+    std::unique_ptr<Tvelmora00Frm> title;
+    std::unique_ptr<Tvelmora04Frm> loading;
+};
+
+Screens createScreens(const QString &iniPath)
 {
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QStringLiteral("VELMORA"));
-    auto *layout = new QVBoxLayout(window.get());
-    layout->addWidget(new QLabel(QStringLiteral("Velmora データ収集システム"), window.get()));
-    window->resize(1274, 739);
-    return window;
+    Screens screens;
+    screens.title = std::make_unique<Tvelmora00Frm>(iniPath);
+    screens.loading = std::make_unique<Tvelmora04Frm>();
+    return screens;
 }
 
 } // namespace
@@ -59,6 +65,7 @@ int runTerminal(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VELMORA"));
     QApplication::setApplicationDisplayName(QStringLiteral("VELMORA"));
+    installFontSubstitutes();
 
     Session session;
     std::unique_ptr<TvelmoraDBFrm> db;
@@ -75,8 +82,11 @@ int runTerminal(int argc, char **argv)
 
     int result = 0;
     {
-        const auto window = createMainWindow();
-        window->show();
+        const Screens screens =
+            createScreens(TerminalConfig::iniPathIn(QFileInfo(exe).absolutePath()));
+        // Hook for the document selection screen, made for each visit over the title screen:
+        // screens.title->openSelectionScreen = [&](QWidget *title) { ... };
+        screens.title->show();
         result = QApplication::exec();
     }
     try {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace velmora {
+
+class TBitBtnEx;
+class WantedSizeKeeper;
+
+// The title screen and main window: the system's name, version and today's date over a dark
+// backdrop, and four menu buttons. Closing it ends the program.
+class Tvelmora00Frm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ClientWidth = 1274;
+    static constexpr int ClientHeight = 739;
+    static constexpr int WantedWidth = 1280; // the window with its frame
+    static constexpr int WantedHeight = 768;
+
+    // iniPath: the configuration file the settings screen edits.
+    explicit Tvelmora00Frm(QString iniPath, QWidget *parent = nullptr);
+
+    // Opens the document selection screen modally over the title screen and returns when it has
+    // closed. Set by the code that builds the selection screen; while unset, "画面選択" does
+    // nothing.
+    std::function<void(QWidget *titleScreen)> openSelectionScreen;
+
+    // The date as the title shows it: year, month and day without leading zeros, "2024.3.7".
+    static QString titleDate(const QDate &date);
+
+    WantedSizeKeeper *sizeKeeper() const { return m_sizeKeeper; }
+    QLabel *Label3 = nullptr; // today's date
+
+    TBitBtnEx *pb01 = nullptr; // 画面選択 / Select Screen
+    TBitBtnEx *pb03 = nullptr; // 端末情報 / Settings
+    TBitBtnEx *pb04 = nullptr; // 端末保守 / Maintenance
+    TBitBtnEx *pbQuit = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void pb01Click();
+    void pb03Click();
+    void pb04Click();
+    void pbQuitClick();
+    QLabel *addLabel(const QString &text, int x, int y);
+    TBitBtnEx *addMenuButton(int x, int icon, const QString &japanese, const QString &english);
+
+    QString m_iniPath;
+    WantedSizeKeeper *m_sizeKeeper;
+};
+
+} // namespace velmora
