@@ -65,6 +65,17 @@ TEST(ComboList, OpensBelowWhenItFitsAndAboveOtherwise)
     }
 }
 
+TEST(ComboList, ListEndingExactlyAtTheBottomOpensAbove)
+{
+    const int listHeight = Form(10).listHeight();
+    for (const int offset : {-1, 0}) {
+        Form form(300 - 30 - listHeight + offset); // list bottom one short of, or at, the bottom
+        form.combo->ShowList();
+        const bool below = form.listOnScreen().top() > form.comboOnScreen().y();
+        EXPECT_EQ(below, offset < 0) << "offset " << offset;
+    }
+}
+
 TEST(ComboList, PointerSelectsTheRowBeneathAndReleaseCopiesItAndHides)
 {
     Form form(10);
