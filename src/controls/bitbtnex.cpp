@@ -1,5 +1,7 @@
 #include "controls/bitbtnex.h"
 
+#include "controls/controltypes.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -54,10 +56,7 @@ QColor TBitBtnEx::fontColor() const
 
 void TBitBtnEx::setFontColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, color);
-    setPalette(p);
-    update();
+    setPaletteColor(*this, QPalette::ButtonText, color);
 }
 
 QSize TBitBtnEx::sizeHint() const

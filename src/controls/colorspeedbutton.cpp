@@ -1,5 +1,7 @@
 #include "controls/colorspeedbutton.h"
 
+#include "controls/controltypes.h"
+
 #include <QPainter>
 
 namespace velmora {
@@ -29,10 +31,7 @@ QColor TColorSpeedButton::fontColor() const
 
 void TColorSpeedButton::setFontColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, color);
-    setPalette(p);
-    update();
+    setPaletteColor(*this, QPalette::ButtonText, color);
 }
 
 QSize TColorSpeedButton::sizeHint() const

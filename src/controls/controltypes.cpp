@@ -1,6 +1,7 @@
 #include "controls/controltypes.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace velmora {
 
@@ -15,6 +16,14 @@ Qt::Alignment horizontalAlignment(TAlignment layout)
         break;
     }
     return Qt::AlignLeft;
+}
+
+void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette p = widget.palette();
+    p.setColor(role, color);
+    widget.setPalette(p);
+    widget.update();
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QRect>
 #include <Qt>
 
 class QPainter;
+class QWidget;
 
 namespace velmora {
 
@@ -29,6 +31,9 @@ using TxBorderPattern = int;
 inline constexpr TxBorderPattern AllBorderSides = cxbpLeft | cxbpTop | cxbpRight | cxbpBottom;
 
 Qt::Alignment horizontalAlignment(TAlignment layout);
+
+// Sets one colour of the widget's palette (its face, its text) and repaints it.
+void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);
 
 // Draws the chosen sides of r in a 1-pixel solid line, each side leaving out its last pixel the
 // way a GDI line does: top left-to-right, right top-to-bottom, bottom right-to-left, left

@@ -1,5 +1,7 @@
 #include "controls/xcheckbox.h"
 
+#include "controls/controltypes.h"
+
 #include "controls/controlpictures.h"
 
 #include <QKeyEvent>
@@ -39,10 +41,7 @@ QColor TxCheckBox::color() const
 
 void TxCheckBox::setColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-    update();
+    setPaletteColor(*this, QPalette::Window, color);
 }
 
 QPixmap TxCheckBox::picture() const

@@ -1,5 +1,7 @@
 #include "controls/xcombobox.h"
 
+#include "controls/controltypes.h"
+
 #include "controls/listdropbutton.h"
 #include "controls/xinplacelist.h"
 
@@ -99,9 +101,7 @@ QColor TxComboBox::color() const
 
 void TxComboBox::setColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Base, color);
 }
 
 QColor TxComboBox::fontColor() const
@@ -111,9 +111,7 @@ QColor TxComboBox::fontColor() const
 
 void TxComboBox::setFontColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Text, color);
 }
 
 bool TxComboBox::isListVisible() const

@@ -1,5 +1,7 @@
 #include "controls/xedit.h"
 
+#include "controls/controltypes.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -83,9 +85,7 @@ QColor TxEdit::color() const
 
 void TxEdit::setColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Base, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Base, color);
 }
 
 QColor TxEdit::fontColor() const
@@ -95,9 +95,7 @@ QColor TxEdit::fontColor() const
 
 void TxEdit::setFontColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, color);
-    setPalette(p);
+    setPaletteColor(*this, QPalette::Text, color);
 }
 
 int TxEdit::lineCount() const

@@ -1,5 +1,7 @@
 #include "controls/xpanel.h"
 
+#include "controls/controltypes.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -59,10 +61,7 @@ QColor TxPanel::fontColor() const
 
 void TxPanel::setFontColor(const QColor &color)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
-    setPalette(p);
-    update();
+    setPaletteColor(*this, QPalette::WindowText, color);
 }
 
 QString TxPanel::displayText() const
