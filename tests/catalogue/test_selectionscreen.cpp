@@ -1,8 +1,8 @@
 #include "catalogue/velmora01frm.h"
 #include "controls/xcombobox.h"
-#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
 #include "support/mariadbserver.h"
+#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 
 #include <QFile>
@@ -17,19 +17,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-class RecordingDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &text) override { messages << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
-    QStringList messages;
-    QStringList errors;
-};
 
 QStringList itemTexts(const QListWidget *list)
 {

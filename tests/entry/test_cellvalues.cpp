@@ -4,9 +4,9 @@
 #include "controls/xcombobox.h"
 #include "controls/xedit.h"
 #include "controls/xpanel.h"
-#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
 #include "input/setdatabyattrtype.h"
+#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 
 #include <QScrollArea>
@@ -21,17 +21,6 @@ namespace {
 
 const QColor kNormalBack(0xFF, 0xFF, 0xFF), kNormalFont(0, 0, 0);
 const QColor kEnteredBack(0xE0, 0xF0, 0xFF), kEnteredFont(0x10, 0x20, 0x80);
-
-class NoDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &text) override { ADD_FAILURE() << text.toStdString(); }
-};
 
 QString cellLine(int column, const QString &type, const QString &address,
                  const QString &enteredBack = u"#E0F0FF"_s, const QString &params = QString())
@@ -83,8 +72,13 @@ protected:
     }
 
     TerminalFixture terminal;
-    NoDialogs dialogs;
+    RecordingDialogs dialogs;
     std::unique_ptr<Tvelmora02Frm> form;
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    }
 };
 
 TEST_F(CellValues, EditsShowTheFormattedTextInEnteredColours)

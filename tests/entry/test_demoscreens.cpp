@@ -1,9 +1,9 @@
 // The demo documents' command lines at work on real entry screens: the record key made of two
 // header cells, the read on load, a branch that derives a text, and a switch between screens.
 #include "command/commandrunner.h"
-#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
 #include "records/recordstore.h"
+#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 #include "support/testpaths.h"
 
@@ -17,26 +17,12 @@ using namespace velmora::test;
 
 namespace {
 
-class QuietDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &text, const QString &, const QString &) override
-    {
-        questions << text;
-        return true;
-    }
-    void message(QWidget *, const QString &text) override { messages << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
-    QStringList questions;
-    QStringList messages;
-    QStringList errors;
-};
-
 class DemoScreens : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        dialogs.answers = {true, true, true};
         ASSERT_TRUE(terminal.writeConfig(u"MYSUSE=OFF\n"_s, sourcePath(u"demo"_s)));
         File_Open(*terminal.db, terminal.exeFile());
     }
@@ -71,7 +57,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    QuietDialogs dialogs;
+    RecordingDialogs dialogs;
 };
 
 TEST_F(DemoScreens, KeyBranchSwitchAndReadBack)

@@ -4,8 +4,8 @@
 #include "controls/xcombobox.h"
 #include "controls/xedit.h"
 #include "controls/xpanel.h"
-#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
+#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 
 #include <QScrollArea>
@@ -17,20 +17,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-// Answers nothing and remembers the errors, so a test never waits on a box.
-class RecordingDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &text) override { messages << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
-    QStringList messages;
-    QStringList errors;
-};
 
 QString header(const QString &screen, const QString &orientation, const QString &start,
                const QString &keypad = u"show"_s, const QString &longSide = u"1280"_s,
