@@ -4,6 +4,7 @@
 #include "controls/listdropbutton.h"
 #include "controls/xcombobox.h"
 #include "controls/xinplacelist.h"
+#include "pixels.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -227,6 +228,14 @@ TEST(ComboParts, ButtonAtTheRightEdgeAndTextLeftOfIt)
                                                  : c.height - fh - 4;
         EXPECT_EQ(form.combo->editRect().top(), top) << c.layout << " " << c.height;
         EXPECT_EQ(form.combo->editRect().height(), fh);
+        if (c.height >= fh + 8) { // the ink of the text lies on its line
+            form.combo->setText(QStringLiteral("Hg"));
+            const QImage image = form.combo->grab().toImage();
+            const auto ink = velmora::test::inkRows(image, 0, form.combo->editRect().right());
+            ASSERT_TRUE(ink.has_value());
+            EXPECT_GE(ink->first, top);
+            EXPECT_LT(ink->last, top + fh);
+        }
     }
 }
 
