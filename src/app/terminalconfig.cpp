@@ -38,6 +38,7 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
         c.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                      QStringLiteral("/velmora");
     }
+    c.TOUCHKEYBOARD = ini.readString(Section, QStringLiteral("TOUCHKEYBOARD")).trimmed();
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());

@@ -16,6 +16,9 @@ namespace velmora {
 //   MYSPASSWORD  MySQL password ("tiro"); never logged or shown
 //   MYSPORT      MySQL TCP port (3306)
 //   DATAPATH     folder of vm.db, image/ and pdf/ (~/.local/share/velmora)
+//   TOUCHKEYBOARD on-screen keyboard program (with arguments) shown while a free-text cell has
+//                the focus; "none" turns it off (empty: the first of onboard and florence found
+//                on the search path, else none)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -33,6 +36,7 @@ struct TerminalConfig {
     QString mysqlPassword = QStringLiteral("tiro");
     int mysqlPort = 3306;
     QString dataPath;
+    QString TOUCHKEYBOARD;
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.

@@ -27,4 +27,12 @@ void MessageBoxDialogs::error(QWidget *parent, const QString &message)
     QMessageBox::critical(parent, QStringLiteral("VELMORA"), message);
 }
 
+bool MessageBoxDialogs::askWarning(QWidget *parent, const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace velmora

@@ -17,6 +17,13 @@ public:
                           const QString &noCaption) = 0;
     virtual void message(QWidget *parent, const QString &message) = 0;
     virtual void error(QWidget *parent, const QString &message) = 0;
+    // A titled Yes/No warning whose default button is No. Without an override it is asked
+    // through askYesNo.
+    virtual bool askWarning(QWidget *parent, const QString &title, const QString &message)
+    {
+        Q_UNUSED(title);
+        return askYesNo(parent, message, QString(), QString());
+    }
 };
 
 // Message boxes centred on the parent window.
@@ -27,6 +34,7 @@ public:
                   const QString &noCaption) override;
     void message(QWidget *parent, const QString &message) override;
     void error(QWidget *parent, const QString &message) override;
+    bool askWarning(QWidget *parent, const QString &title, const QString &message) override;
 };
 
 } // namespace velmora

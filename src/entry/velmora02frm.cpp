@@ -14,6 +14,8 @@
 #include "entry/cellstyle.h"
 #include "entry/dialogs.h"
 #include "entry/screenloader.h"
+#include "input/cellevents.h"
+#include "input/keypad.h"
 #include "records/recordstore.h"
 
 #include <QGuiApplication>
@@ -101,7 +103,13 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records, &db);
     m_sizeKeeper = new WantedSizeKeeper(this);
+    m_events = new CellEvents(*this);
     buildFrame();
+    connect(this, &Tvelmora02Frm::docNameClicked, m_events, &CellEvents::docNameClick);
+    connect(m_scrnList, &TxComboBox::exited, m_events,
+            [this] { m_events->scrnListExit(m_scrnList); });
+    connect(m_scrnIDList, &TxComboBox::exited, m_events,
+            [this] { m_events->scrnListExit(m_scrnIDList); });
     resize(1274, 739);
 }
 
@@ -110,6 +118,9 @@ Tvelmora02Frm::~Tvelmora02Frm()
     // FormDestroy: the on-close lines, the display back to landscape, the loading screen away.
     if (m_built)
         m_runner->ExecCommandOnClose();
+    // No cell handler may run while the controls go.
+    delete m_events;
+    m_events = nullptr;
     turnDisplay(false);
     if (m_loadingScreen)
         m_loadingScreen->close();
@@ -166,7 +177,16 @@ void Tvelmora02Frm::buildFrame()
     m_lockPanel = new QWidget(this);
     m_lockPanel->setObjectName(QStringLiteral("LockPanel"));
     m_lockPanel->resize(kLockPanelWidth, kLockPanelHeight);
+    m_lockPanel->setAutoFillBackground(true);
     m_lockPanel->hide();
+    m_unLockBtn = new TColorSpeedButton(m_lockPanel);
+    m_unLockBtn->setObjectName(QStringLiteral("UnLockbtn"));
+    m_unLockBtn->setText(QStringLiteral("ロック解除"));
+    m_unLockBtn->setColor(QColor(0x22, 0x22, 0x22));
+    m_unLockBtn->setFontColor(kKeyPanelText);
+    m_unLockBtn->setFont(pixelFont(QStringLiteral("Tahoma"), 21));
+    m_unLockBtn->setGeometry(4, 4, kLockPanelWidth - 8, kLockPanelHeight - 8);
+    connect(m_unLockBtn, &QAbstractButton::clicked, m_events, &CellEvents::UnLockbtnClick);
 }
 
 void Tvelmora02Frm::buildKeyPads()
@@ -178,6 +198,8 @@ void Tvelmora02Frm::buildKeyPads()
     m_kbdDescP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDescP"), QRect(8, 8, 188, 122));
     m_kbdDataP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDataP"), QRect(8, 120, 188, 121));
     m_keyPadP->hide();
+    m_keys = new KeyPad(*this);
+    m_keys->build();
 }
 
 void Tvelmora02Frm::layoutFrame()
@@ -248,8 +270,12 @@ void Tvelmora02Frm::FormShow()
     state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
     state.extSDpath = config.packageFolder();
     state.httpUse = config.serverMode();
+    m_events->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
     m_records->createTable();
     selectShownScreen();
+    // Only a pick by the worker switches screens, not the selection shown above.
+    connect(m_scrnList, &TxComboBox::changed, m_events, &CellEvents::scrnListChange,
+            Qt::UniqueConnection);
     const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath + state.GrpID);
     m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
     m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
@@ -283,6 +309,7 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
         QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
                                              headerRow ? headerBorder : dataBorder);
         m_controls.insert(controlKey(cell.Row, cell.Column), control);
+        m_events->wire(control, cell.CellType);
     });
 }
 
@@ -314,6 +341,29 @@ void Tvelmora02Frm::KeyPadShow(bool flg)
     const QString &orientation = m_model.state().docOrt;
     m_keyPad->setVisible(flg && orientation == u"L");
     m_keyPadP->setVisible(flg && orientation == u"P");
+}
+
+void Tvelmora02Frm::KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode)
+{
+    m_keys->KbdChangeButtonFace(CellType, Param, spMode);
+}
+
+TxPanel *Tvelmora02Frm::kbdDescPanel() const
+{
+    return m_model.state().docOrt == u"L" ? m_kbdDesc : m_kbdDescP;
+}
+
+TxPanel *Tvelmora02Frm::kbdDataPanel() const
+{
+    return m_model.state().docOrt == u"L" ? m_kbdData : m_kbdDataP;
+}
+
+void Tvelmora02Frm::LockScreen()
+{
+    m_sH->setEnabled(false);
+    m_sV->setEnabled(false);
+    m_lockPanel->show();
+    m_lockPanel->raise();
 }
 
 void Tvelmora02Frm::KeyBoardBtnClick()

@@ -14,8 +14,10 @@ class QScrollArea;
 
 namespace velmora {
 
+class CellEvents;
 class CommandRunner;
 class Dialogs;
+class KeyPad;
 class RecordStore;
 class TColorSpeedButton;
 class TvelmoraDBFrm;
@@ -61,6 +63,16 @@ public:
 
     void KeyPadShow(bool flg);
     void KeyBoardBtnClick();
+    // Key captions of the keypad for a cell type (see KeyPad).
+    void KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode);
+
+    // Locks the screen after a held approval: both cell areas disabled, the lock panel shown
+    // until its unlock button is tapped.
+    void LockScreen();
+
+    KeyPad &keyPad() { return *m_keys; }
+    CellEvents &cellEvents() { return *m_events; }
+    Dialogs &dialogs() { return *m_dialogs; }
 
     // The screen a "changescreen" asked for, when the form ended with result 4.
     QString switchedScreen() const { return m_switchedScreen; }
@@ -79,6 +91,10 @@ public:
     TxPanel *KbdDescP() const { return m_kbdDescP; }
     TxPanel *KbdDataP() const { return m_kbdDataP; }
     QWidget *LockPanel() const { return m_lockPanel; }
+    TColorSpeedButton *UnLockbtn() const { return m_unLockBtn; }
+    // The description and buffer panels of the keypad that matches the orientation.
+    TxPanel *kbdDescPanel() const;
+    TxPanel *kbdDataPanel() const;
     TColorSpeedButton *KeyBoardBtn() const { return m_keyBoardBtn; }
     QLabel *docName() const { return m_docName; }
     int scrollRange() const { return m_scrollRange; }
@@ -136,6 +152,9 @@ private:
     TxPanel *m_kbdDescP = nullptr;
     TxPanel *m_kbdDataP = nullptr;
     QWidget *m_lockPanel = nullptr;
+    TColorSpeedButton *m_unLockBtn = nullptr;
+    KeyPad *m_keys = nullptr;
+    CellEvents *m_events = nullptr;
     WantedSizeKeeper *m_sizeKeeper = nullptr;
 
     int m_headerHeight = 0;
