@@ -6,6 +6,7 @@
 #include "app/velmora04frm.h"
 #include "app/velmoracommon.h"
 #include "app/velmoradbfrm.h"
+#include "catalogue/velmora01frm.h"
 #include "common/error.h"
 #include "controls/fontfaces.h"
 #include "entry/session.h"
@@ -84,8 +85,18 @@ int runTerminal(int argc, char **argv)
     {
         const Screens screens =
             createScreens(TerminalConfig::iniPathIn(QFileInfo(exe).absolutePath()));
-        // Hook for the document selection screen, made for each visit over the title screen:
-        // screens.title->openSelectionScreen = [&](QWidget *title) { ... };
+        // The document selection screen is made for each visit over the title screen; a
+        // configuration or server error keeps the title screen and says why.
+        screens.title->openSelectionScreen = [&](QWidget *title) {
+            Tvelmora01Frm selection(session, *db, exe, screens.loading.get(), nullptr, title);
+            try {
+                selection.FormShow();
+            } catch (const Error &e) {
+                QMessageBox::critical(title, QStringLiteral("VELMORA"), e.message());
+                return;
+            }
+            selection.exec();
+        };
         screens.title->show();
         result = QApplication::exec();
     }
