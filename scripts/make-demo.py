@@ -19,6 +19,7 @@ OUT1_BG, OUT1_FG = "#FFD6D6", "#A00000"
 OUT2_BG, OUT2_FG = "#FFC890", "#703000"
 BUTTON_BG, BUTTON_FG = "#4D6A8C", "#FFFFFF"
 PANEL_BG = "#F4F4F0"
+TOGGLE_ON_BG, TOGGLE_ON_FG = "#2E8B57", "#FFFFFF"
 
 # The record key of the inspection sheet is its part number and lot. Both screens set it, bring
 # the key values over from the other screen and read the record back; leaving keeps them.
@@ -62,8 +63,13 @@ class Screen:
                   "FontSize": 20, "Margins": 4}
         if kind in ("S",):
             values.update(Color=LABEL_BG, FontColor=LABEL_FG, TextArrangeHorizontal="C")
-        elif kind == "B" or kind == "G":
-            values.update(Color=BUTTON_BG, FontColor=BUTTON_FG)
+        elif kind == "B":
+            values.update(Color=BUTTON_BG, FontColor=BUTTON_FG, ColorFocused=FOCUS_BG,
+                          FontColorFocused=FOCUS_FG)
+        elif kind == "G":
+            values.update(Color=BUTTON_BG, FontColor=BUTTON_FG, ColorFocused=FOCUS_BG,
+                          FontColorFocused=FOCUS_FG, ColorEntered=TOGGLE_ON_BG,
+                          FontColorEntered=TOGGLE_ON_FG)
         elif kind == "A":
             values.update(Color=PANEL_BG, FontColor=INPUT_FG, TextArrangeHorizontal="R")
         else:

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the title, loading and settings screens and a sheet of every control state to PNG
-# files in docs/gallery/ (or $1), headless: builds the render program into build/ (or $2) first.
+# Renders the title, loading, settings, selection and demo entry screens and a sheet of every
+# control state to PNG files in docs/gallery/ (or $1), headless: builds the render program into build/ (or $2) first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/docs/gallery}

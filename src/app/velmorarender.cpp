@@ -13,6 +13,8 @@
 #include "controls/xinplacelist.h"
 #include "controls/xpanel.h"
 
+#include "app/renderdocuments.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -350,5 +352,6 @@ int main(int argc, char **argv)
     ok = save(grabShown(loading), folder, QStringLiteral("loading.png")) && ok;
     ok = renderSettings(folder) && ok;
     ok = renderControls(folder) && ok;
+    ok = renderDocumentScreens(folder, QStringLiteral(VELMORA_DEMO_DIR)) && ok;
     return ok ? 0 : 1;
 }

@@ -30,7 +30,11 @@ TxEdit::TxEdit(QWidget *parent)
 
 void TxEdit::setText(const QString &text)
 {
+    // The length limit holds for typing only: a value the program shows (a formatted date is
+    // longer than its eight typed digits) is shown whole.
+    m_settingText = true;
     setPlainText(text);
+    m_settingText = false;
 }
 
 void TxEdit::setHLayout(TAlignment layout)
@@ -168,7 +172,7 @@ void TxEdit::onTextChanged()
     if (m_inTextChange)
         return;
     m_inTextChange = true;
-    if (m_maxLength > 0 && toPlainText().size() > m_maxLength) {
+    if (!m_settingText && m_maxLength > 0 && toPlainText().size() > m_maxLength) {
         QTextCursor cursor(document());
         cursor.setPosition(m_maxLength);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);

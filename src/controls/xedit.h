@@ -85,6 +85,7 @@ private:
     int m_maxLength = 0;
     QRect m_editRect;
     bool m_inTextChange = false;
+    bool m_settingText = false;
 };
 
 } // namespace velmora

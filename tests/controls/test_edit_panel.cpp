@@ -258,6 +258,9 @@ TEST(EditText, MaxLengthCutsLongerInput)
     edit.setFocus();
     QTest::keyClicks(&edit, QStringLiteral("12345"));
     EXPECT_EQ(edit.text(), QStringLiteral("123"));
+    // A value the program shows is not cut: 8 typed digits become a 10-character date.
+    edit.setText(QStringLiteral("2026/12/12"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2026/12/12"));
 }
 
 TEST(PanelText, BackslashNBreaksTheLine)

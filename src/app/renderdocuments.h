@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// Renders the document selection screen and the entry screens of the demo documents (with a few
+// values filled in, as a worker would see them) into PNG files in `folder`. `demoFolder` is the
+// folder that holds VelmoraDataV4. Returns false when a picture could not be made.
+bool renderDocumentScreens(const QString &folder, const QString &demoFolder);
+
+} // namespace velmora
