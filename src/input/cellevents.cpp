@@ -199,6 +199,7 @@ void CellEvents::storeEditValue(TxEdit *edit, CellPlace place)
     if (!text.isEmpty()) {
         text = ChangeDataFormat(cell.CellType, text, cell.Format);
         edit->setText(text);
+        edit->moveCursor(QTextCursor::End);
     }
     cell.DataFormatted = text;
     writeCell(place);
