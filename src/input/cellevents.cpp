@@ -33,6 +33,15 @@ const QString kLeaveTitle = QStringLiteral("終了前の確認");
 const QString kLeaveQuestion = QStringLiteral("入力画面を終了しメニューに戻ります。よろしいですか");
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Shows a text in an edit with the cursor at its end; an unchanged text is left alone, since
+// rebuilding the edit's document is the dearest step of a focus change.
+void showInEdit(TxEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+    edit->moveCursor(QTextCursor::End);
+}
+
 bool isEnterKey(const QKeyEvent *event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -120,8 +129,10 @@ void CellEvents::setColors(QWidget *control, const ColorPair &colors)
     const QColor background = cellColor(colors.background);
     const QColor font = cellColor(colors.font);
     if (auto *edit = qobject_cast<TxEdit *>(control)) {
-        edit->setColor(background);
-        edit->setFontColor(font);
+        if (edit->color() != background)
+            edit->setColor(background);
+        if (edit->fontColor() != font)
+            edit->setFontColor(font);
     } else if (auto *list = qobject_cast<TxComboBox *>(control)) {
         list->setColor(background);
         list->setFontColor(font);
@@ -180,8 +191,7 @@ void CellEvents::EditEnter(TxEdit *edit)
         showKeyPadFor(cell);
         m_form.keyPad().KbdChangeButtonFace(cell.CellType, cell.Params, 0);
         setColors(edit, focusedColors(cell));
-        edit->setText(cleanUpEntry(cell.CellType, edit->text()));
-        edit->moveCursor(QTextCursor::End);
+        showInEdit(edit, cleanUpEntry(cell.CellType, edit->text()));
         state.startInput = true;
         if (cell.CellType == u"J")
             m_touchKeyboard.open();
@@ -198,8 +208,7 @@ void CellEvents::storeEditValue(TxEdit *edit, CellPlace place)
     cell.Data = text;
     if (!text.isEmpty()) {
         text = ChangeDataFormat(cell.CellType, text, cell.Format);
-        edit->setText(text);
-        edit->moveCursor(QTextCursor::End);
+        showInEdit(edit, text);
     }
     cell.DataFormatted = text;
     writeCell(place);

@@ -1,0 +1,195 @@
+// The input cycle of one cell, from Enter to the focus on the next cell (condition check,
+// formatting, storing, the durable write of the record table, the cell's command line and the
+// move), against the record-store write of the same cell alone, side by side in one run.
+#include "app/velmoracommon.h"
+#include "app/velmoradbfrm.h"
+#include "controls/xedit.h"
+#include "entry/dialogs.h"
+#include "entry/session.h"
+#include "entry/velmora02frm.h"
+#include "records/recordstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int kCells = 40;
+constexpr int kRounds = 400;
+
+QString line(int row, int column, const QString &type, const QString &address, int tag, int next)
+{
+    QStringList f(60);
+    f[0] = QStringLiteral("DOC");
+    f[1] = QStringLiteral("1.0");
+    f[2] = QStringLiteral("S1");
+    f[3] = QStringLiteral("D");
+    f[4] = QString::number(row);
+    f[5] = QString::number(column);
+    f[7] = type;
+    f[8] = QStringLiteral("測定値");
+    f[9] = address;
+    f[11] = QString::number(tag);
+    f[12] = QString::number(next);
+    f[13] = QString::number(column * 120);
+    f[14] = QString::number(row * 48);
+    f[15] = QStringLiteral("116");
+    f[16] = QStringLiteral("44");
+    f[26] = QStringLiteral("#FFFFFF");
+    f[27] = QStringLiteral("#000000");
+    f[29] = QStringLiteral("#FFF2A8");
+    f[30] = QStringLiteral("#000000");
+    f[31] = QStringLiteral("#E3F1FF");
+    f[32] = QStringLiteral("#0A2A6B");
+    f[38] = QStringLiteral("8");
+    if (type == u"N")
+        f[39] = QStringLiteral("\"N\",\"#,##0.0\",\"1\",\"R\"");
+    else
+        f[53] = QStringLiteral("setkey(\"@KEY\")");
+    return QStringLiteral("\"") + f.join(QStringLiteral("\"\t\"")) + QStringLiteral("\"");
+}
+
+class SilentDialogs : public Dialogs
+{
+public:
+    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return false;
+    }
+    void message(QWidget *, const QString &) override {}
+    void error(QWidget *, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+};
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+void pressEnter(QWidget *target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &press);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!writeFile(
+            dir.filePath(QStringLiteral("DatabaseInfo.Ini")),
+            QStringLiteral("[FireDAC]\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
+                .arg(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("card")))))
+        return 1;
+    QStringList header(21, QStringLiteral("\"\""));
+    header[0] = QStringLiteral("\"DOC\"");
+    header[1] = QStringLiteral("\"1.0\"");
+    header[6] = QStringLiteral("\"1274\"");
+    header[7] = QStringLiteral("\"739\"");
+    header[9] = QStringLiteral("\"S1\"");
+    header[11] = QStringLiteral("\"@KEY\"");
+    header[12] = QStringLiteral("\"show\"");
+    header[13] = QStringLiteral("\"L\"");
+    header[20] = QStringLiteral("\"C\"");
+    QStringList data{line(0, 0, QStringLiteral("C"), QStringLiteral("@KEY"), 0, 1)};
+    for (int i = 0; i < kCells; ++i) {
+        const int tag = i + 1;
+        data << line(1 + i / 8, i % 8, QStringLiteral("N"), QStringLiteral("@V%1").arg(i), tag,
+                     tag % kCells + 1);
+    }
+    const QString group = dir.filePath(QStringLiteral("card/VelmoraDataV4/G1/"));
+    if (!writeFile(group + QStringLiteral("header.txt"), header.join(u'\t') + u"\r\n") ||
+        !writeFile(group + QStringLiteral("data.txt"), data.join(QStringLiteral("\r\n"))))
+        return 1;
+
+    Session session;
+    TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
+    File_Open(db, dir.filePath(QStringLiteral("velmora")));
+    SilentDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    form.model().state().GrpID = QStringLiteral("G1");
+    form.model().state().ScrnID = QStringLiteral("S1");
+    form.FormShow();
+    form.show();
+    form.activateWindow();
+    QElapsedTimer wait;
+    wait.start();
+    while (!form.isActiveWindow() && wait.elapsed() < 5000)
+        QApplication::processEvents();
+
+    auto *keyEdit = qobject_cast<TxEdit *>(form.cellControl(0, 0));
+    keyEdit->setPlainText(QStringLiteral("LOT-1"));
+    pressEnter(keyEdit); // the record key: every later write reaches the disk
+
+    std::vector<double> cycle;
+    std::vector<double> writeOnly;
+    std::vector<double> screenOnly;
+    for (int round = 0; round < 2 * kRounds; ++round) {
+        // The second half runs without a record key, so nothing reaches the record table.
+        const bool keyed = round < kRounds;
+        if (round == kRounds)
+            form.model().grid().cell(0, 0).Data.clear();
+        const int i = round % kCells;
+        const int row = 1 + i / 8;
+        const int column = i % 8;
+        auto *edit = qobject_cast<TxEdit *>(form.cellControl(row, column));
+        if (QApplication::focusWidget() != edit)
+            form.focusCell(row, column);
+        edit->setPlainText(QString::number(1000 + round) + QStringLiteral(".25"));
+        QElapsedTimer t;
+        t.start();
+        pressEnter(edit);
+        const qint64 cycleNs = t.nsecsElapsed();
+        if (QApplication::focusWidget() == edit) {
+            std::fprintf(stderr, "the focus did not move on from cell %d\n", i);
+            return 1;
+        }
+        if (!keyed) {
+            screenOnly.push_back(double(cycleNs) / 1e6);
+            continue;
+        }
+        cycle.push_back(double(cycleNs) / 1e6);
+
+        // A changed value, as in the cycle: SQLite leaves a page that would not change unwritten.
+        TCellAttr &cell = form.model().grid().cell(row, column);
+        cell.Data = QString::number(2000 + round);
+        cell.DataFormatted = cell.Data + QStringLiteral(".0");
+        t.restart();
+        form.records().write(row, column, 0, QString());
+        writeOnly.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double cycleMs = median(cycle);
+    const double writeMs = median(writeOnly);
+    std::printf("input cycle, Enter to the focus on the next cell (median of %d): %.3f ms\n",
+                kRounds, cycleMs);
+    std::printf("record-store write of the same cell alone (median of %d):      %.3f ms\n", kRounds,
+                writeMs);
+    std::printf("the same cycle without a record key (nothing written):           %.3f ms\n",
+                median(screenOnly));
+    std::printf("ratio cycle / write: %.2f (aim: at most 2)\n", cycleMs / writeMs);
+    return 0;
+}
