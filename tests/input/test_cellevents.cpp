@@ -269,4 +269,46 @@ TEST_F(CellEventsTest, UnlockCommitsTheCheckedCellAgain)
     EXPECT_EQ(extra("insp"), u"ran"_s);
 }
 
+TEST_F(InputScreenTest, OnScreenKeyboardFollowsFreeTextCells)
+{
+    struct Case {
+        const char *setting;
+        bool opens;
+    } cases[] = {
+        {"sleep 30", true},                  // stands in for the keyboard program
+        {"no-such-keyboard-program", false}, // skipped without a word
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(terminal.writeConfig(
+            u"MYSUSE=OFF\nTOUCHKEYBOARD=%1\n"_s.arg(QString::fromLatin1(c.setting))));
+        open({inputHeader(u"L"_s, u"@NUM"_s)},
+             {inputCell(0, 0, u"N"_s, u"@NUM"_s, 1, 2), inputCell(0, 1, u"J"_s, u"@NAME"_s, 2, 1)});
+        TouchKeyboard &keyboard = form->cellEvents().touchKeyboard();
+        EXPECT_FALSE(keyboard.isOpen());
+        focus(0, 1);
+        if (c.opens) {
+            EXPECT_TRUE(keyboard.isOpen()) << c.setting;
+        }
+        focus(0, 0);
+        EXPECT_FALSE(keyboard.isOpen()) << c.setting;
+        EXPECT_TRUE(dialogs.errors.isEmpty());
+        form.reset();
+    }
+    EXPECT_EQ(TouchKeyboard::commandFromSetting(u" None "_s), QString());
+    EXPECT_EQ(TouchKeyboard::commandFromSetting(u"onboard --size=800x300"_s),
+              u"onboard --size=800x300"_s);
+}
+
+TEST_F(InputScreenTest, ScreenListSwitchesToThePickedScreen)
+{
+    open({inputHeader(u"L"_s, u"@NUM"_s)}, {inputCell(0, 0, u"N"_s, u"@NUM"_s, 1, 1)});
+    TxComboBox *names = form->scrnList();
+    names->setItems({u"入力"_s, u"測定"_s});
+    form->scrnIDList()->setItems({u"S1"_s, u"S2"_s});
+    names->setItemIndex(1);
+    names->setText(u"測定"_s); // what a pick from its drop-down list does
+    EXPECT_EQ(form->result(), Tvelmora02Frm::ResultSwitchScreen);
+    EXPECT_EQ(form->switchedScreen(), u"S2"_s);
+}
+
 } // namespace
