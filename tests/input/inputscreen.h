@@ -97,10 +97,15 @@ protected:
     void open(const QStringList &headerLines, const QStringList &cells)
     {
         ASSERT_TRUE(terminal.writeGroup(QStringLiteral("G1"), headerLines, cells));
+        openScreen(QStringLiteral("G1"), QStringLiteral("DOC1"), QStringLiteral("S1"));
+    }
+
+    void openScreen(const QString &group, const QString &document, const QString &screen)
+    {
         form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
-        form->model().state().GrpID = QStringLiteral("G1");
-        form->model().state().ScrnID = QStringLiteral("S1");
-        form->model().state().DocID = QStringLiteral("DOC1");
+        form->model().state().GrpID = group;
+        form->model().state().ScrnID = screen;
+        form->model().state().DocID = document;
         form->FormShow();
         form->cellEvents().flashMilliseconds = 0;
         form->show();
@@ -148,12 +153,14 @@ protected:
         QString formatted;
         int paramId = 0;
     };
-    std::optional<Stored> stored(const QString &address) const
+    std::optional<Stored> stored(const QString &address,
+                                 const QString &screen = QStringLiteral("S1")) const
     {
         SqliteDatabase db(terminal.db->sqlite().path());
         SqliteStatement select = db.prepare(QStringLiteral(
-            "select Dat, DataFmt, ParamId from vmData where Address=?1 and ScrnID='S1'"));
+            "select Dat, DataFmt, ParamId from vmData where Address=?1 and ScrnID=?2"));
         select.bind(1, address);
+        select.bind(2, screen);
         if (!select.step())
             return std::nullopt;
         return Stored{select.text(0), select.text(1), int(select.integer(2))};
