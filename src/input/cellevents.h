@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error.h"
 #include "input/cellrules.h"
 #include "input/touchkeyboard.h"
 
@@ -68,7 +69,16 @@ public:
     int flashMilliseconds = 100;
 
 private:
-    template <typename F> void guarded(F &&body);
+    // Runs a handler's body; a velmora::Error ends it and is shown, the screen stays usable.
+    template <typename F> void guarded(F &&body)
+    {
+        try {
+            body();
+        } catch (const Error &error) {
+            showError(error.message());
+        }
+    }
+    void showError(const QString &message);
     // The cell behind a control (from its name); false for a control that is no cell.
     bool placeOf(const QWidget *control, CellPlace *place) const;
     TCellAttr &cellAt(CellPlace place);
