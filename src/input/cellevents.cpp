@@ -6,6 +6,7 @@
 #include "command/screencommands.h"
 #include "common/error.h"
 #include "controls/colorspeedbutton.h"
+#include "controls/xcheckbox.h"
 #include "controls/xcombobox.h"
 #include "controls/xedit.h"
 #include "controls/xpanel.h"
