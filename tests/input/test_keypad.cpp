@@ -160,13 +160,18 @@ TEST_F(Keypad, AlphanumericPagesRestartOnEntry)
 
 TEST_F(Keypad, KeypadFollowsTheCellsWish)
 {
-    focus(1, 0); // KbdShowFocused "off": the keypad stays as it was
-    EXPECT_FALSE(form->l_keyPad()->isHidden());
     form->KeyBoardBtnClick();
+    ASSERT_TRUE(form->l_keyPad()->isHidden());
+    focus(1, 0); // KbdShowFocused "off": the keypad stays hidden
+    EXPECT_TRUE(form->l_keyPad()->isHidden());
+    QTest::mouseClick(edit(1, 0)->viewport(), Qt::LeftButton);
     EXPECT_TRUE(form->l_keyPad()->isHidden());
     focus(0, 4);
     EXPECT_FALSE(form->l_keyPad()->isHidden());
     EXPECT_TRUE(form->l_keyPadP()->isHidden());
+    form->KeyBoardBtnClick();
+    QTest::mouseClick(edit(0, 4)->viewport(), Qt::LeftButton); // a tap on the cell brings it back
+    EXPECT_FALSE(form->l_keyPad()->isHidden());
 }
 
 TEST_F(Keypad, ReturnAsksAndLeavesOnlyOnYes)
