@@ -331,8 +331,10 @@ void Tvelmora02Frm::focusStartCell()
     if (!found)
         return;
     const QString &type = found->CellType;
-    if (type != u"B" && type != u"G" && type != u"X" && type != u"A")
+    if (type != u"B" && type != u"G" && type != u"X" && type != u"A") {
+        m_events->setStartCell(cellControl(found->Row, found->Column));
         focusCell(found->Row, found->Column);
+    }
     KeyPadShow(keyPadWanted());
 }
 

@@ -149,6 +149,16 @@ void CellEvents::showKeyPadFor(const TCellAttr &cell)
         m_form.KeyPadShow(true);
 }
 
+void CellEvents::showKeyPadOnEntry(QWidget *control, const TCellAttr &cell)
+{
+    // The start cell's entry arrives when the window first becomes active, after the screen has
+    // decided about the keypad: the screen's own setting wins there.
+    const bool startEntry = m_startCell == control;
+    m_startCell = nullptr;
+    if (!startEntry)
+        showKeyPadFor(cell);
+}
+
 void CellEvents::writeCell(CellPlace place)
 {
     m_form.records().write(place.row, place.column, ENTRY_ORDINARY, QString());
@@ -182,7 +192,7 @@ void CellEvents::EditEnter(TxEdit *edit)
     guarded([&] {
         const TCellAttr &cell = cellAt(place);
         EntryFormState &state = m_form.model().state();
-        showKeyPadFor(cell);
+        showKeyPadOnEntry(edit, cell);
         m_form.keyPad().KbdChangeButtonFace(cell.CellType, cell.Params, 0);
         setColors(edit, focusedColors(cell));
         showInEdit(edit, cleanUpEntry(cell.CellType, edit->text()));
@@ -270,7 +280,7 @@ void CellEvents::ComboBoxEnter(TxComboBox *list)
         return;
     guarded([&] {
         const TCellAttr &cell = cellAt(place);
-        showKeyPadFor(cell);
+        showKeyPadOnEntry(list, cell);
         m_form.keyPad().KbdChangeButtonFace(QStringLiteral("L"), cell.Params, 0);
         setColors(list, focusedColors(cell));
         m_form.kbdDescPanel()->setCaption(cell.Desc);

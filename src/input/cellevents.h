@@ -64,6 +64,10 @@ public:
     static QString inputMessage(const EntryFormState &state);
     static QString cancelMessage(const EntryFormState &state);
 
+    // The screen puts its start cell here before focusing it: that first entry leaves the
+    // keypad as the screen's setting has it.
+    void setStartCell(QWidget *control) { m_startCell = control; }
+
     TouchKeyboard &touchKeyboard() { return m_touchKeyboard; }
     // How long a tapped button shows its focused colours.
     int flashMilliseconds = 100;
@@ -85,6 +89,7 @@ private:
     void setColors(QWidget *control, const ColorPair &colors);
     void advanceFrom(CellPlace place);
     void showKeyPadFor(const TCellAttr &cell);
+    void showKeyPadOnEntry(QWidget *control, const TCellAttr &cell);
     // Data, formatting, DataFormatted and the write shared by Enter and leaving an edit.
     void storeEditValue(TxEdit *edit, CellPlace place);
     void writeCell(CellPlace place);
@@ -97,6 +102,7 @@ private:
     Tvelmora02Frm &m_form;
     TouchKeyboard m_touchKeyboard;
     QPointer<QWidget> m_entered;
+    QPointer<QWidget> m_startCell;
 };
 
 } // namespace velmora

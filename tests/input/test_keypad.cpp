@@ -217,6 +217,21 @@ TEST_F(InputScreenTest, BufferPanelCarriesTheTextInKeypadMode)
     EXPECT_EQ(edit(0, 1)->text(), u"42"_s);
 }
 
+TEST_F(InputScreenTest, ScreenSettingDecidesTheKeypadAtTheStartCell)
+{
+    // The header asks for no keypad; the start cell would want one, but the screen's word holds
+    // until the worker moves on.
+    QString header = inputHeader(u"L"_s, u"@A"_s);
+    header.replace(u"\"show\""_s, u"\"off\""_s);
+    open({header},
+         {inputCell(0, 0, u"N"_s, u"@A"_s, 1, 2), inputCell(0, 1, u"N"_s, u"@B"_s, 2, 1)});
+    EXPECT_EQ(focusedName(), u"Cell000000"_s);
+    EXPECT_TRUE(form->l_keyPad()->isHidden());
+    EXPECT_EQ(form->KbdDesc()->caption(), u"説明 @A"_s);
+    focus(0, 1);
+    EXPECT_FALSE(form->l_keyPad()->isHidden());
+}
+
 TEST_F(InputScreenTest, OrientationChoosesTheKeypad)
 {
     struct Case {
