@@ -141,7 +141,7 @@ def inspection_sheet():
             Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
     s1.cell("S", 560, 56, 96, 44, rowtype="H", DataDefault="ライン", FontSize=22)
     s1.cell("K", 656, 56, 180, 44, "@LINE", rowtype="H", Desc="ラインを選んでください",
-            Params='button:"A1","A2","B1","B2"', InputMaxLength=2, TextArrangeHorizontal="C")
+            Params="button:1:A1,2:A2,3:B1,4:B2", InputMaxLength=2, TextArrangeHorizontal="C")
     s1.cell("S", 846, 56, 96, 44, rowtype="H", DataDefault="備考", FontSize=22)
     s1.cell("M", 942, 56, 320, 44, "@BIKO", rowtype="H", Desc="備考", InputMaxLength=30)
     # Data rows: a measurement table.
@@ -249,7 +249,7 @@ def assembly_record():
            onLoad='setkey("@SEIBAN")', onClick="read()")
     s.cell("S", 392, 56, 100, 44, rowtype="H", DataDefault="機種", FontSize=22)
     s.cell("K", 496, 56, 290, 44, "@KISHU", rowtype="H", Desc="機種を選んでください",
-           Params='button:"P-100","P-200","P-300"', InputMaxLength=5)
+           Params="button:1:P-100,2:P-200,3:P-300", InputMaxLength=5)
     items = ["ボルト締付 M8 (N·m)", "ボルト締付 M10 (N·m)", "ナット締付 M12 (N·m)",
              "ホース締付 (N·m)"]
     for i, title in enumerate(items, 1):

@@ -2,10 +2,13 @@
 #include "catalogue/celldefinition.h"
 #include "catalogue/screenheader.h"
 #include "entry/cellgrid.h"
+#include "input/keyfaces.h"
 #include "support/testpaths.h"
 
 #include <QDir>
 #include <QSet>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,13 @@ TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
                 ++scanned;
                 types << cell.CellType;
                 EXPECT_EQ(cell.DocVer, screen.DocVer);
+                if (cell.CellType == u"K") {
+                    // A choice cell must offer at least one labelled key.
+                    const KeyFaces faces = keyFaces(cell.CellType, cell.Params, 0);
+                    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [](const KeyFace &f) {
+                        return f.enabled && !f.caption.isEmpty();
+                    })) << cell.Address.toStdString();
+                }
             });
             // No cell hides behind a gap in the scan order.
             EXPECT_EQ(scanned, loaded)
