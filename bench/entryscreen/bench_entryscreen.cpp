@@ -28,7 +28,8 @@ namespace {
 
 constexpr int kRows = 200;
 constexpr int kColumns = 10;
-const char16_t *const kTypes[kColumns] = {u"S", u"N", u"N", u"X", u"L", u"G", u"A", u"D", u"M", u"B"};
+const char16_t *const kTypes[kColumns] = {u"S", u"N", u"N", u"X", u"L",
+                                          u"G", u"A", u"D", u"M", u"B"};
 
 QString line(int row, int column)
 {
@@ -54,20 +55,6 @@ QString line(int row, int column)
     f[58] = QStringLiteral("\"A\",\"B\",\"C\"");
     return QStringLiteral("\"") + f.join(QStringLiteral("\"\t\"")) + QStringLiteral("\"");
 }
-
-class SilentDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-};
 
 QWidget *plainControl(const QString &type, QWidget *parent)
 {
@@ -133,7 +120,7 @@ int main(int argc, char **argv)
     TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
     File_Open(db, dir.filePath(QStringLiteral("velmora")));
     Session session;
-    SilentDialogs dialogs;
+    ConsoleDialogs dialogs;
 
     const double build = medianMs([&] {
         Tvelmora02Frm form(session, db, &dialogs);

@@ -59,20 +59,6 @@ QString line(int row, int column, const QString &type, const QString &address, i
     return QStringLiteral("\"") + f.join(QStringLiteral("\"\t\"")) + QStringLiteral("\"");
 }
 
-class SilentDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-};
-
 bool writeFile(const QString &path, const QString &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -129,7 +115,7 @@ int main(int argc, char **argv)
     Session session;
     TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
     File_Open(db, dir.filePath(QStringLiteral("velmora")));
-    SilentDialogs dialogs;
+    ConsoleDialogs dialogs;
     Tvelmora02Frm form(session, db, &dialogs);
     form.model().state().GrpID = QStringLiteral("G1");
     form.model().state().ScrnID = QStringLiteral("S1");

@@ -23,20 +23,6 @@
 namespace velmora {
 namespace {
 
-class PrintingDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return false;
-    }
-    void message(QWidget *, const QString &) override {}
-    void error(QWidget *, const QString &text) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-    }
-};
-
 struct Value {
     const char16_t *address;
     const char16_t *data;
@@ -71,7 +57,7 @@ bool grabTo(QWidget &widget, const QString &folder, const QString &name)
 bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
                  std::initializer_list<Value> values, const QString &folder, const QString &name)
 {
-    PrintingDialogs dialogs;
+    ConsoleDialogs dialogs;
     Tvelmora02Frm form(session, db, &dialogs);
     const DocumentCatalogue catalogue(db.config().packageFolder());
     const DocumentEntry document = catalogue.documents(group).front();
@@ -109,7 +95,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
         TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
         File_Open(db, dir.filePath(QStringLiteral("velmora")));
         Session session;
-        PrintingDialogs dialogs;
+        ConsoleDialogs dialogs;
 
         Tvelmora01Frm selection(session, db, dir.filePath(QStringLiteral("velmora")), nullptr,
                                 &dialogs);

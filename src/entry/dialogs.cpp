@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace velmora {
 
 bool MessageBoxDialogs::askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
@@ -35,6 +37,18 @@ bool MessageBoxDialogs::askWarning(QWidget *parent, const QString &title, const 
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool ConsoleDialogs::askYesNo(QWidget *, const QString &, const QString &, const QString &)
+{
+    return false;
+}
+
+void ConsoleDialogs::message(QWidget *, const QString &) {}
+
+void ConsoleDialogs::error(QWidget *, const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace velmora

@@ -37,4 +37,15 @@ public:
     bool askWarning(QWidget *parent, const QString &title, const QString &message) override;
 };
 
+// For programs that run screens without a person (picture rendering, benchmarks): every question
+// is answered No, messages are dropped and errors are printed on standard error.
+class ConsoleDialogs : public Dialogs
+{
+public:
+    bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
+                  const QString &noCaption) override;
+    void message(QWidget *parent, const QString &message) override;
+    void error(QWidget *parent, const QString &message) override;
+};
+
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "entry/screenport.h"
 #include "records/recordstore.h"
 #include "records/sqlitedatabase.h"
+#include "support/gridcells.h"
 
 #include <QTemporaryDir>
 
@@ -95,14 +96,8 @@ protected:
     TCellAttr &put(int row, int column, const QString &type, const QString &address,
                    const QString &data = QString())
     {
-        TCellAttr &cell = model.grid().cell(row, column);
-        cell.Row = row;
-        cell.Column = column;
-        cell.CellType = type;
-        cell.Address = address;
-        cell.Data = data;
+        TCellAttr &cell = putCell(model, row, column, type, address, data);
         cell.DataFormatted = data;
-        cell.Desc = QStringLiteral("desc ") + address;
         return cell;
     }
 

@@ -5,44 +5,18 @@
 #include "controls/xcombobox.h"
 #include "controls/xedit.h"
 #include "controls/xpanel.h"
-#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
 #include "records/sqlitedatabase.h"
+#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 
 #include <gtest/gtest.h>
-
-#include <deque>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-// Answers questions from a script and remembers everything shown, so no test waits on a box.
-class ScriptedDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &text, const QString &, const QString &) override
-    {
-        questions << text;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question";
-            return true;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void message(QWidget *, const QString &text) override { messages << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
-
-    std::deque<bool> answers;
-    QStringList questions;
-    QStringList messages;
-    QStringList errors;
-};
 
 QString header(const QString &screen)
 {
@@ -113,7 +87,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    ScriptedDialogs dialogs;
+    RecordingDialogs dialogs;
 };
 
 TEST_F(EntryCommands, ButtonLineDerivesBranchesAndSwitchesScreens)

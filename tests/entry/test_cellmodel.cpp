@@ -1,6 +1,7 @@
 #include "common/error.h"
 #include "entry/color.h"
 #include "entry/entrymodel.h"
+#include "support/gridcells.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ protected:
     TCellAttr &put(int row, int column, const QString &type, const QString &address,
                    const QString &data = QString())
     {
-        TCellAttr &cell = model.grid().cell(row, column);
-        cell.Row = row;
-        cell.Column = column;
-        cell.CellType = type;
-        cell.Address = address;
-        cell.Data = data;
-        cell.Desc = u"desc "_s + address;
-        return cell;
+        return test::putCell(model, row, column, type, address, data);
     }
 
     Session session;

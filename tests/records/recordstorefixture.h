@@ -3,6 +3,7 @@
 #include "entry/entrymodel.h"
 #include "recordingport.h"
 #include "records/recordstore.h"
+#include "support/gridcells.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -34,14 +35,7 @@ protected:
     TCellAttr &put(int row, int column, const QString &type, const QString &address,
                    const QString &data = QString())
     {
-        TCellAttr &cell = model.grid().cell(row, column);
-        cell.Row = row;
-        cell.Column = column;
-        cell.CellType = type;
-        cell.Address = address;
-        cell.Desc = QStringLiteral("desc ") + address;
-        cell.Data = data;
-        return cell;
+        return putCell(model, row, column, type, address, data);
     }
 
     // Commits a value the way an entry does: the cell holds it, then the store writes it.
