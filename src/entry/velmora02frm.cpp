@@ -1,6 +1,6 @@
 #include "entry/velmora02frm.h"
 
-#include "app/screenrotation.h"
+#include "app/primarydisplay.h"
 #include "app/terminalconfig.h"
 #include "app/velmoradbfrm.h"
 #include "app/wantedsizekeeper.h"
@@ -18,7 +18,6 @@
 #include "input/keypad.h"
 #include "records/recordstore.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -250,14 +249,9 @@ void Tvelmora02Frm::selectShownScreen()
 
 void Tvelmora02Frm::turnDisplay(bool portrait)
 {
-    // Only a real X display can turn; elsewhere the screen simply keeps its orientation.
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
     try {
-        if (auto display = ScreenRotation::xrandrDisplay()) {
-            ScreenRotation::ChangeOrientation(*display, portrait ? ScreenRotation::DMDO_90
-                                                                 : ScreenRotation::DMDO_DEFAULT);
-        }
+        ScreenRotation::ChangeOrientation(portrait ? ScreenRotation::DMDO_90
+                                                   : ScreenRotation::DMDO_DEFAULT);
     } catch (const Error &e) {
         showError(e.message());
     }

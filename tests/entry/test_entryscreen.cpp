@@ -1,3 +1,4 @@
+#include "app/primarydisplay.h"
 #include "common/error.h"
 #include "controls/colorspeedbutton.h"
 #include "controls/xcheckbox.h"
@@ -263,6 +264,37 @@ TEST_F(EntryScreen, BadDefinitionsStopTheBuildWithThePlace)
     auto form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
     form->model().state().GrpID = u"missing"_s;
     EXPECT_THROW(form->FormShow(), Error);
+}
+
+} // namespace
+
+namespace {
+
+// A display that remembers every orientation it was turned to.
+class TurningDisplay : public ScreenRotation::Display
+{
+public:
+    ScreenRotation::DisplaySettings current{1280, 800, ScreenRotation::DMDO_DEFAULT};
+    std::vector<std::uint32_t> turns;
+    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
+    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
+    {
+        turns.push_back(settings.orientation);
+        current = settings;
+        return true;
+    }
+};
+
+TEST_F(EntryScreen, PortraitScreenTurnsTheDisplayAndTurnsItBackAtTheEnd)
+{
+    TurningDisplay display;
+    ScreenRotation::setPrimaryDisplayForTesting(&display);
+    ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {header(u"S1"_s, u"P"_s, QString())},
+                                    {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@M"_s)}));
+    open(u"S1"_s).reset();
+    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
+    EXPECT_EQ(display.turns,
+              (std::vector<std::uint32_t>{ScreenRotation::DMDO_90, ScreenRotation::DMDO_DEFAULT}));
 }
 
 } // namespace
