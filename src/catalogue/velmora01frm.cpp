@@ -1,7 +1,9 @@
 #include "catalogue/velmora01frm.h"
 
+#include "app/primarydisplay.h"
 #include "app/velmoracommon.h"
 #include "app/velmoradbfrm.h"
+#include "app/wantedsizekeeper.h"
 #include "catalogue/documentcatalogue.h"
 #include "common/error.h"
 #include "controls/fontfaces.h"
@@ -19,6 +21,8 @@ namespace velmora {
 namespace {
 
 const QColor kHeadingColor(102, 204, 255);
+constexpr int kWantedWidth = 1280;
+constexpr int kWantedHeight = 768;
 constexpr int kListFontPixels = 27;
 
 // Two-line items: white text on black in the fixed-pitch Japanese face, the selected item
@@ -91,6 +95,7 @@ Tvelmora01Frm::Tvelmora01Frm(Session &session, TvelmoraDBFrm &db, QString exeFil
     setObjectName(QStringLiteral("velmora01Frm"));
     setWindowTitle(QStringLiteral("VELMORA"));
     setWindowFlag(Qt::FramelessWindowHint);
+    m_sizeKeeper = new WantedSizeKeeper(this);
     buildLayout();
 }
 
@@ -130,6 +135,12 @@ void Tvelmora01Frm::FormShow()
 {
     File_Open(m_db, m_exeFile);
     const TerminalConfig &config = m_db.config();
+    try {
+        ScreenRotation::ChangeOrientation(ScreenRotation::DMDO_DEFAULT);
+    } catch (const Error &e) {
+        showError(e.message()); // the lists work in any orientation
+    }
+    m_sizeKeeper->recordDisplay(kWantedWidth, kWantedHeight);
     if (config.serverMode())
         m_catalogue = std::make_unique<DocumentCatalogue>(config.packageFolder(), m_db);
     else

@@ -11,6 +11,7 @@ class Dialogs;
 class DocumentCatalogue;
 class TvelmoraDBFrm;
 class Tvelmora02Frm;
+class WantedSizeKeeper;
 struct Session;
 
 // The document selection screen: document groups on the left, the documents of the chosen group
@@ -38,6 +39,8 @@ public:
     QListWidget *HdrList() const { return m_hdrList; }
     // A screen switch waiting for the next entry screen.
     const QString &ScrnID() const { return m_scrnID; }
+    // Keeps the screen at 1280 x 768 when the display changes size.
+    WantedSizeKeeper *sizeKeeper() const { return m_sizeKeeper; }
 
 Q_SIGNALS:
     // An entry screen was built and is about to be shown modally.
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<DocumentCatalogue> m_catalogue;
     QListWidget *m_grpList = nullptr;
     QListWidget *m_hdrList = nullptr;
+    WantedSizeKeeper *m_sizeKeeper = nullptr;
     QString m_scrnID;
 };
 

@@ -1,3 +1,5 @@
+#include "app/primarydisplay.h"
+#include "app/wantedsizekeeper.h"
 #include "catalogue/velmora01frm.h"
 #include "controls/xcombobox.h"
 #include "entry/velmora02frm.h"
@@ -152,6 +154,36 @@ TEST(SelectionScreenServer, ListsComeFromTheServer)
     form.GrpListClick(0);
     EXPECT_EQ(itemTexts(form.HdrList()),
               (QStringList{u"DOC7\r\n最終検査"_s + QString(37, u' ') + u"4.2.22026.7.7"_s}));
+}
+
+} // namespace
+
+namespace {
+
+class PortraitDisplay : public ScreenRotation::Display
+{
+public:
+    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
+    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
+    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
+    {
+        current = settings;
+        return true;
+    }
+};
+
+TEST_F(SelectionScreen, ShowingItTurnsTheDisplayToLandscapeAndKeepsItsSize)
+{
+    PortraitDisplay display;
+    ScreenRotation::setPrimaryDisplayForTesting(&display);
+    form->FormShow();
+    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
+    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
+    EXPECT_EQ(form->sizeKeeper()->FOWidth, 1280);
+    EXPECT_EQ(form->sizeKeeper()->FOHeight, 768);
+    form->resize(640, 480);
+    EXPECT_TRUE(form->sizeKeeper()->displayChanged(QSize(1920, 1080)));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(1280, 768));
 }
 
 } // namespace
