@@ -210,17 +210,18 @@ def inspection_sheet():
             Format='"N","0.0","1","R"', TextArrangeHorizontal="R", InputMaxLength=5)
     s2.cell("N", 366, 56, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
             Format='"N","0","0","D"', TextArrangeHorizontal="R", InputMaxLength=3)
+    # The keypad covers the bottom 170 pixels: every cell stays above it.
     for i in range(1, 9):
         s2.new_row()
-        y = 4 + 48 * (i - 1)
-        s2.cell("S", 8, y, 200, 44, DataDefault=f"測定点 {i}", FontSize=20)
-        s2.cell("N", 212, y, 200, 44, f"@P{i}", Desc=f"測定点{i} 厚さ (mm)",
+        y = 4 + 46 * (i - 1)
+        s2.cell("S", 8, y, 200, 42, DataDefault=f"測定点 {i}", FontSize=20)
+        s2.cell("N", 212, y, 200, 42, f"@P{i}", Desc=f"測定点{i} 厚さ (mm)",
                 Format='"N","0.000","3","R"', TextArrangeHorizontal="R",
                 CheckBoxGroupID="thick", InputMaxLength=7)
-        s2.cell("T", 416, y, 150, 44, f"@PT{i}", Desc=f"測定点{i} 時刻",
+        s2.cell("T", 416, y, 150, 42, f"@PT{i}", Desc=f"測定点{i} 時刻",
                 Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
     s2.new_row()
-    s2.cell("B", 8, 400, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
+    s2.cell("B", 8, 374, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
             FontSize=22, onClick='sync("rw");changescreen("S01")')
     s2.chain_focus()
 

@@ -46,6 +46,21 @@ TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
                     })) << cell.Address.toStdString();
                 }
             });
+            // Every cell of the data area stays above the keypad, so none is hidden behind it.
+            int headerHeight = 0;
+            grid.forEachCell([&](const TCellAttr &cell) {
+                if (cell.RowType == u"H")
+                    headerHeight = std::max(headerHeight, cell.Y + cell.Height);
+            });
+            const bool portrait = screen.docOrt == u"P";
+            const int formHeight = portrait ? screen.formLong : screen.formShort;
+            const int visible = formHeight - 41 - headerHeight - (portrait ? 250 : 170);
+            grid.forEachCell([&](const TCellAttr &cell) {
+                if (cell.RowType != u"H") {
+                    EXPECT_LE(cell.Y + cell.Height, visible)
+                        << screen.ScreenID.toStdString() << " " << cell.Address.toStdString();
+                }
+            });
             // No cell hides behind a gap in the scan order.
             EXPECT_EQ(scanned, loaded)
                 << group.toStdString() << " " << screen.ScreenID.toStdString();
