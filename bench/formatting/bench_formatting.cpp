@@ -3,12 +3,11 @@
 // The baseline reads and formats with binary doubles and fixed Qt patterns: it does less (no
 // exact rounding, no sections, no eras) and marks the cost floor of turning text into text.
 #include "input/changedataformat.h"
+#include "support/timing.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -84,18 +83,7 @@ QString baseline(Kind kind, int digits, const QString &data, const QDateTime &no
     return QString();
 }
 
-template <typename F> double medianSeconds(F &&f, int runs = 9)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        times.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+constexpr int kRuns = 9;
 
 struct Measured {
     double ours;
@@ -114,16 +102,24 @@ Measured measure(const std::vector<int> &entries, int count, const QDateTime &no
         entryOf.push_back(e);
     }
     qsizetype sink = 0;
-    const double ours = medianSeconds([&] {
-        for (const Item &item : items)
-            sink += ChangeDataFormat(item.cellType, item.data, item.format, now).size();
-    });
-    const double qt = medianSeconds([&] {
-        for (size_t i = 0; i < items.size(); ++i) {
-            const MixEntry &entry = Mix[entryOf[i]];
-            sink += baseline(entry.kind, entry.digits, items[i].data, now).size();
-        }
-    });
+    const double ours =
+        bench::medianMs(
+            [&] {
+                for (const Item &item : items)
+                    sink += ChangeDataFormat(item.cellType, item.data, item.format, now).size();
+            },
+            kRuns) /
+        1000.0;
+    const double qt = bench::medianMs(
+                          [&] {
+                              for (size_t i = 0; i < items.size(); ++i) {
+                                  const MixEntry &entry = Mix[entryOf[i]];
+                                  sink +=
+                                      baseline(entry.kind, entry.digits, items[i].data, now).size();
+                              }
+                          },
+                          kRuns) /
+                      1000.0;
     if (sink == 0)
         std::puts("(nothing formatted)");
     return {ours, qt};

@@ -1,22 +1,17 @@
 // The input cycle of one cell, from Enter to the focus on the next cell (condition check,
 // formatting, storing, the durable write of the record table, the cell's command line and the
 // move), against the record-store write of the same cell alone, side by side in one run.
-#include "app/velmoracommon.h"
-#include "app/velmoradbfrm.h"
 #include "controls/xedit.h"
 #include "entry/dialogs.h"
-#include "entry/session.h"
 #include "entry/velmora02frm.h"
 #include "records/recordstore.h"
+#include "support/terminalfixture.h"
+#include "support/timing.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -29,53 +24,25 @@ constexpr int kRounds = 400;
 
 QString line(int row, int column, const QString &type, const QString &address, int tag, int next)
 {
-    QStringList f(60);
-    f[0] = QStringLiteral("DOC");
-    f[1] = QStringLiteral("1.0");
-    f[2] = QStringLiteral("S1");
-    f[3] = QStringLiteral("D");
-    f[4] = QString::number(row);
-    f[5] = QString::number(column);
-    f[7] = type;
-    f[8] = QStringLiteral("測定値");
-    f[9] = address;
-    f[11] = QString::number(tag);
-    f[12] = QString::number(next);
-    f[13] = QString::number(column * 120);
-    f[14] = QString::number(row * 48);
-    f[15] = QStringLiteral("116");
-    f[16] = QStringLiteral("44");
-    f[26] = QStringLiteral("#FFFFFF");
-    f[27] = QStringLiteral("#000000");
-    f[29] = QStringLiteral("#FFF2A8");
-    f[30] = QStringLiteral("#000000");
-    f[31] = QStringLiteral("#E3F1FF");
-    f[32] = QStringLiteral("#0A2A6B");
-    f[38] = QStringLiteral("8");
+    QMap<int, QString> more = {{8, QStringLiteral("測定値")},   {11, QString::number(tag)},
+                               {12, QString::number(next)},     {13, QString::number(column * 120)},
+                               {14, QString::number(row * 48)}, {15, QStringLiteral("116")},
+                               {16, QStringLiteral("44")},      {26, QStringLiteral("#FFFFFF")},
+                               {27, QStringLiteral("#000000")}, {29, QStringLiteral("#FFF2A8")},
+                               {30, QStringLiteral("#000000")}, {31, QStringLiteral("#E3F1FF")},
+                               {32, QStringLiteral("#0A2A6B")}, {38, QStringLiteral("8")}};
     if (type == u"N")
-        f[39] = QStringLiteral("\"N\",\"#,##0.0\",\"1\",\"R\"");
+        more.insert(39, QStringLiteral("\"N\",\"#,##0.0\",\"1\",\"R\""));
     else
-        f[53] = QStringLiteral("setkey(\"@KEY\")");
-    return QStringLiteral("\"") + f.join(QStringLiteral("\"\t\"")) + QStringLiteral("\"");
-}
-
-bool writeFile(const QString &path, const QString &text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+        more.insert(53, QStringLiteral("setkey(\"@KEY\")"));
+    return test::definitionLine(
+        {.row = row, .column = column, .type = type, .address = address, .more = more});
 }
 
 void pressEnter(QWidget *target)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QApplication::sendEvent(target, &press);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -85,38 +52,25 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    if (!writeFile(
-            dir.filePath(QStringLiteral("DatabaseInfo.Ini")),
-            QStringLiteral("[FireDAC]\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
-                .arg(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("card")))))
-        return 1;
-    QStringList header(21, QStringLiteral("\"\""));
-    header[0] = QStringLiteral("\"DOC\"");
-    header[1] = QStringLiteral("\"1.0\"");
-    header[6] = QStringLiteral("\"1274\"");
-    header[7] = QStringLiteral("\"739\"");
-    header[9] = QStringLiteral("\"S1\"");
-    header[11] = QStringLiteral("\"@KEY\"");
-    header[12] = QStringLiteral("\"show\"");
-    header[13] = QStringLiteral("\"L\"");
-    header[20] = QStringLiteral("\"C\"");
+    test::TerminalFixture terminal;
+    const QString header = test::headerLine({{6, QStringLiteral("1274")},
+                                             {7, QStringLiteral("739")},
+                                             {9, QStringLiteral("S1")},
+                                             {11, QStringLiteral("@KEY")},
+                                             {12, QStringLiteral("show")},
+                                             {13, QStringLiteral("L")},
+                                             {20, QStringLiteral("C")}});
     QStringList data{line(0, 0, QStringLiteral("C"), QStringLiteral("@KEY"), 0, 1)};
     for (int i = 0; i < kCells; ++i) {
         const int tag = i + 1;
         data << line(1 + i / 8, i % 8, QStringLiteral("N"), QStringLiteral("@V%1").arg(i), tag,
                      tag % kCells + 1);
     }
-    const QString group = dir.filePath(QStringLiteral("card/VelmoraDataV4/G1/"));
-    if (!writeFile(group + QStringLiteral("header.txt"), header.join(u'\t') + u"\r\n") ||
-        !writeFile(group + QStringLiteral("data.txt"), data.join(QStringLiteral("\r\n"))))
+    if (!terminal.writeGroup(QStringLiteral("G1"), {header}, data))
         return 1;
 
-    Session session;
-    TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
-    File_Open(db, dir.filePath(QStringLiteral("velmora")));
     ConsoleDialogs dialogs;
-    Tvelmora02Frm form(session, db, &dialogs);
+    Tvelmora02Frm form(terminal.session, *terminal.db, &dialogs);
     form.model().state().GrpID = QStringLiteral("G1");
     form.model().state().ScrnID = QStringLiteral("S1");
     form.FormShow();
@@ -168,14 +122,14 @@ int main(int argc, char **argv)
         form.records().write(row, column, 0, QString());
         writeOnly.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    const double cycleMs = median(cycle);
-    const double writeMs = median(writeOnly);
+    const double cycleMs = bench::median(cycle);
+    const double writeMs = bench::median(writeOnly);
     std::printf("input cycle, Enter to the focus on the next cell (median of %d): %.3f ms\n",
                 kRounds, cycleMs);
     std::printf("record-store write of the same cell alone (median of %d):      %.3f ms\n", kRounds,
                 writeMs);
     std::printf("the same cycle without a record key (nothing written):           %.3f ms\n",
-                median(screenOnly));
+                bench::median(screenOnly));
     std::printf("ratio cycle / write: %.2f (aim: at most 2)\n", cycleMs / writeMs);
     return 0;
 }
