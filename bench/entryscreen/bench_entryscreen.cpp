@@ -1,14 +1,14 @@
 // Building an entry screen of 2,000 cells, against creating and showing 2,000 controls of the
 // same classes with the same geometry and no definition behind them, side by side in one run.
-#include "controls/colorspeedbutton.h"
-#include "controls/xcheckbox.h"
-#include "controls/xcombobox.h"
-#include "controls/xedit.h"
-#include "controls/xpanel.h"
-#include "entry/dialogs.h"
-#include "entry/velmora02frm.h"
 #include "support/terminalfixture.h"
 #include "support/timing.h"
+#include "ui/controls/colorspeedbutton.h"
+#include "ui/controls/xcheckbox.h"
+#include "ui/controls/xcombobox.h"
+#include "ui/controls/xedit.h"
+#include "ui/controls/xpanel.h"
+#include "ui/screens/dialogs.h"
+#include "ui/screens/entryscreen.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // Qt's own number and date-time formatting of the same values, measured side by side in one run.
 // The baseline reads and formats with binary doubles and fixed Qt patterns: it does less (no
 // exact rounding, no sections, no eras) and marks the cost floor of turning text into text.
-#include "input/changedataformat.h"
+#include "core/format/changedataformat.h"
 #include "support/timing.h"
 
 #include <QCoreApplication>

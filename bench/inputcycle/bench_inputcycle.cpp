@@ -1,12 +1,12 @@
 // The input cycle of one cell, from Enter to the focus on the next cell (condition check,
 // formatting, storing, the durable write of the record table, the cell's command line and the
 // move), against the record-store write of the same cell alone, side by side in one run.
-#include "controls/xedit.h"
-#include "entry/dialogs.h"
-#include "entry/velmora02frm.h"
-#include "records/recordstore.h"
+#include "core/records/recordstore.h"
 #include "support/terminalfixture.h"
 #include "support/timing.h"
+#include "ui/controls/xedit.h"
+#include "ui/screens/dialogs.h"
+#include "ui/screens/entryscreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

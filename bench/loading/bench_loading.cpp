@@ -1,7 +1,7 @@
 // Loading a 5,000-line data.txt into the cell grid, against reading and splitting the same
 // file's lines without building cells, measured side by side in one run.
-#include "catalogue/celldefinition.h"
-#include "entry/cellgrid.h"
+#include "core/model/cellgrid.h"
+#include "core/package/celldefinition.h"
 #include "support/packagebuilder.h"
 #include "support/timing.h"
 

@@ -4,8 +4,8 @@
 //
 //   bench_recordstore [ROUNDS] [FOLDER]    (defaults: 400 rounds, a temporary folder)
 
-#include "entry/entrymodel.h"
-#include "records/recordstore.h"
+#include "core/model/entrymodel.h"
+#include "core/records/recordstore.h"
 
 #include <QDir>
 #include <QTemporaryDir>

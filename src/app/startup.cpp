@@ -1,15 +1,15 @@
 #include "app/startup.h"
 
-#include "app/instancelock.h"
-#include "app/terminalconfig.h"
-#include "app/velmora00frm.h"
-#include "app/velmora04frm.h"
-#include "app/velmoracommon.h"
-#include "app/velmoradbfrm.h"
-#include "catalogue/velmora01frm.h"
-#include "common/error.h"
-#include "controls/fontfaces.h"
-#include "entry/session.h"
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/config/instancelock.h"
+#include "core/config/terminalconfig.h"
+#include "core/model/session.h"
+#include "core/records/datamodule.h"
+#include "ui/controls/fontfaces.h"
+#include "ui/screens/loadingscreen.h"
+#include "ui/screens/selectionscreen.h"
+#include "ui/screens/titlescreen.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 // Puts a cell straight into a model's grid, for tests that need cells without a package.
 
-#include "entry/entrymodel.h"
+#include "core/model/entrymodel.h"
 
 namespace velmora::test {
 

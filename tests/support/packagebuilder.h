@@ -3,7 +3,7 @@
 // Builds document packages for tests: header and definition lines from a few named columns,
 // written into a folder in any of the encodings the terminal reads.
 
-#include "common/textcodec.h"
+#include "core/common/textcodec.h"
 
 #include <QDir>
 #include <QFile>

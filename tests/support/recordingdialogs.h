@@ -3,7 +3,7 @@
 // Dialogs for tests: questions are answered from a queue (No when it is empty) and every text
 // is remembered, so a test never waits on a box.
 
-#include "entry/dialogs.h"
+#include "ui/screens/dialogs.h"
 
 #include <QStringList>
 

@@ -3,9 +3,9 @@
 // A terminal set up in a temporary folder: DatabaseInfo.Ini mapping drive D to the folder, a
 // local database, and a package folder that tests fill with groups.
 
-#include "app/velmoracommon.h"
-#include "app/velmoradbfrm.h"
-#include "entry/session.h"
+#include "core/common/nullvalues.h"
+#include "core/model/session.h"
+#include "core/records/datamodule.h"
 #include "support/packagebuilder.h"
 
 #include <QFile>

@@ -1,0 +1,111 @@
+#include "core/commands/commandrunner.h"
+
+#include "core/commands/commandparser.h"
+#include "core/commands/commandregistry.h"
+#include "core/common/error.h"
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+
+namespace velmora {
+
+CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
+                             TvelmoraDBFrm *data)
+    : CommandRunner(model, port, records, data, CommandRegistry::standard())
+{}
+
+CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
+                             TvelmoraDBFrm *data, const CommandRegistry &registry)
+    : m_context{model, port, records, data, *this}, m_registry(registry)
+{
+    initCommandTable(Cmd);
+    initCommandTable(CmdTemp);
+}
+
+// Only the outermost run shows an error; nested runs pass it on so that every run containing
+// the failed command ends too.
+template <typename F> void CommandRunner::guarded(F &&body)
+{
+    struct DepthGuard {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    };
+    if (m_depth > 0) {
+        DepthGuard guard(m_depth);
+        body();
+        return;
+    }
+    try {
+        DepthGuard guard(m_depth);
+        body();
+    } catch (const Error &error) {
+        m_context.port.showError(error.message());
+    }
+}
+
+void CommandRunner::ExecCommand(const QString &s)
+{
+    guarded([&] {
+        // A table of this run's own: a nested run leaves the enclosing line's table alone.
+        const QList<TCmd> commands = parseCommandLine(s);
+        for (const TCmd &command : commands)
+            dispatch(command);
+    });
+}
+
+void CommandRunner::dispatch(const TCmd &command)
+{
+    const CommandDefinition *definition = m_registry.find(lowerCommandName(command.Name));
+    if (!definition)
+        return;
+    QStringList arguments;
+    if (definition->wholeParameterText) {
+        arguments << command.Param;
+    } else {
+        arguments = cutArguments(command.Param);
+        while (arguments.size() < definition->argumentCount)
+            arguments << QString();
+        arguments.resize(definition->argumentCount);
+    }
+    definition->handler(m_context, arguments);
+}
+
+int CommandRunner::getCommand(const QString &s)
+{
+    return parseIntoTable(s, Cmd);
+}
+
+int CommandRunner::getCommandTemp(const QString &s)
+{
+    return parseIntoTable(s, CmdTemp);
+}
+
+void CommandRunner::ExecCommandOnLoad()
+{
+    runWholeScreen(Event::Load);
+}
+
+void CommandRunner::ExecCommandOnClose()
+{
+    runWholeScreen(Event::Close);
+}
+
+void CommandRunner::runWholeScreen(Event event)
+{
+    guarded([&] {
+        CellGrid &grid = m_context.model.grid();
+        const int rows = grid.scanRowCount();
+        for (int r = 0; r < rows; ++r) {
+            const int columns = grid.scanColumnCount(r);
+            for (int c = 0; c < columns; ++c) {
+                // Copied: a line may change the grid while it runs.
+                const QString line =
+                    event == Event::Load ? grid.at(r, c).onLoad : grid.at(r, c).onClose;
+                if (!line.isEmpty())
+                    ExecCommand(line);
+            }
+        }
+    });
+}
+
+} // namespace velmora

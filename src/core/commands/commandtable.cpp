@@ -1,0 +1,17 @@
+#include "core/commands/commandgroups.h"
+#include "core/commands/commandregistry.h"
+
+namespace velmora {
+
+// Every command group of the terminal. A new group adds its register function here.
+CommandRegistry buildStandardCommands()
+{
+    CommandRegistry registry;
+    registerReferenceCommands(registry);
+    registerConditionCommands(registry);
+    registerTextCommands(registry);
+    registerScreenCommands(registry);
+    return registry;
+}
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#include "core/commands/screencommands.h"
+
+#include "core/commands/commandcontext.h"
+#include "core/commands/commandgroups.h"
+#include "core/commands/commandregistry.h"
+#include "core/commands/commandrunner.h"
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+#include "core/records/recordstore.h"
+
+namespace velmora {
+namespace {
+
+const QString kSaveMarker = QStringLiteral("sync(\"rw\")");
+const QString kSwitchQuestion =
+    QStringLiteral("入力画面を切り替えます。\n更新が必要なデータがありますが、保存しますか？");
+
+bool screenNeedsSaving(const CellGrid &grid)
+{
+    bool found = false;
+    grid.forEachCell([&found](const TCellAttr &cell) {
+        found = found || cell.onLoad.contains(kSaveMarker) || cell.onClick.contains(kSaveMarker) ||
+                cell.onClose.contains(kSaveMarker);
+    });
+    return found;
+}
+
+} // namespace
+
+void changeScreen(CommandContext &context, const QString &scrnID)
+{
+    const bool keyComplete = !context.model.askKeyValue().isEmpty();
+    if (keyComplete && screenNeedsSaving(context.model.grid())) {
+        // "切替" (yes, also any other way of closing) goes straight on; "保存" syncs first.
+        const bool switchAtOnce =
+            context.port.askYesNo(kSwitchQuestion, QStringLiteral("切替"), QStringLiteral("保存"));
+        if (!switchAtOnce)
+            sync(context, QStringLiteral("rw"));
+    }
+    context.runner.ExecCommandOnClose();
+    context.port.switchToScreen(scrnID);
+}
+
+void screenList(CommandContext &context, const QString &mode)
+{
+    context.port.setScreenListEnabled(mode == u"on");
+}
+
+void sync(CommandContext &context, const QString &mode)
+{
+    // Nothing is synchronised yet; the command is accepted so that lines carrying it run on.
+    Q_UNUSED(context);
+    Q_UNUSED(mode);
+}
+
+void registerScreenCommands(CommandRegistry &registry)
+{
+    registry.add({QStringLiteral("changescreen"), 1, false,
+                  [](CommandContext &c, const QStringList &a) { changeScreen(c, a[0]); }});
+    registry.add({QStringLiteral("screenlist"), 1, false,
+                  [](CommandContext &c, const QStringList &a) { screenList(c, a[0]); }});
+    registry.add({QStringLiteral("sync"), 1, false,
+                  [](CommandContext &c, const QStringList &a) { sync(c, a[0]); }});
+    registry.add({QStringLiteral("read"), 0, false,
+                  [](CommandContext &c, const QStringList &) { c.records.read(); }});
+    registry.add({QStringLiteral("clear"), 0, false,
+                  [](CommandContext &c, const QStringList &) { c.records.clear(); }});
+}
+
+} // namespace velmora

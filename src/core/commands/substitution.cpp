@@ -1,0 +1,94 @@
+#include "core/commands/substitution.h"
+
+#include "core/commands/extradata.h"
+#include "core/common/delimitedlist.h"
+#include "core/model/entrymodel.h"
+
+#include <QRegularExpression>
+
+namespace velmora {
+namespace {
+
+const QString kNotApplicable = QStringLiteral("\uFF0D"); // the keypad's "－" mark
+
+// Cuts at every "[" and at every run of blanks or control characters.
+QStringList bracketTokens(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\[\\x{0000}-\\x{0020}]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+QString bracketValue(EntryModel &model, const QString &reference)
+{
+    if (reference.startsWith(u'@'))
+        return model.GetDataByAddress(-1, reference);
+    if (reference.startsWith(u'%')) {
+        const int slot = SearchExtraData(model.session(), reference);
+        return slot < 0 ? QStringLiteral("0") : extraValue(model.session(), reference);
+    }
+    return reference;
+}
+
+// A reference of a parameter sequence: like a bracket, but a missing "%" name reads empty.
+QString sequenceValue(EntryModel &model, const QString &head)
+{
+    if (head.startsWith(u'@'))
+        return model.GetDataByAddress(-1, head);
+    if (head.startsWith(u'%'))
+        return extraValue(model.session(), head);
+    return head;
+}
+
+} // namespace
+
+QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getParam1, int p,
+                             const QString &calc, const QString &timeFormat)
+{
+    Q_UNUSED(RowPos); // every caller searches all rows
+    Q_UNUSED(p);
+    Q_UNUSED(timeFormat);
+    bool ok = true;
+    QString result = getParam1;
+    QString unquoted = getParam1;
+    unquoted.remove(u'"');
+    for (const QString &token : bracketTokens(unquoted)) {
+        const qsizetype close = token.indexOf(u']');
+        if (close < 0)
+            continue;
+        const QString reference = token.left(close);
+        QString value = bracketValue(model, reference);
+        if (calc == u"str" && value.isEmpty())
+            ok = false;
+        if (calc == u"calc" && (value.isEmpty() || value == kNotApplicable))
+            value = QStringLiteral("0");
+        result.replace(u'[' + reference + u']', u'[' + value + u']');
+    }
+    result.remove(u'[');
+    result.remove(u']');
+    return ok ? result : QString();
+}
+
+QString ReplaceDataByParamSequence(EntryModel &model, const QString &s, QChar splitChar)
+{
+    QStringList parts;
+    for (QString item : splitDelimited(s)) {
+        item.remove(u'[');
+        item.remove(u']');
+        const QStringList pieces = item.split(splitChar);
+        const QString head = pieces.value(0);
+        if (head.isEmpty())
+            continue;
+        const QString tail = pieces.value(1);
+        parts << sequenceValue(model, head) + splitChar + tail;
+    }
+    return parts.join(u',');
+}
+
+QString listItemValue(EntryModel &model, const QString &item)
+{
+    if (item.startsWith(u'@') || item.startsWith(u'%'))
+        return ReplaceDataByAddress(model, -1, u'[' + item + u']', 0, QString(), QString());
+    return item;
+}
+
+} // namespace velmora

@@ -1,0 +1,110 @@
+#include "core/common/textcodec.h"
+
+#include <QStringDecoder>
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+
+IconvHandle openIconv(const char *to, const char *from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    return IconvHandle(cd);
+}
+
+// Runs iconv over the whole input; on a byte sequence it cannot convert it writes `replacement`
+// and skips `skipOnError` input bytes.
+QByteArray convert(iconv_t cd, const QByteArray &input, const QByteArray &replacement,
+                   size_t skipOnError)
+{
+    QByteArray output;
+    output.reserve(input.size() * 2 + 16);
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    char buffer[4096];
+    while (inLeft > 0) {
+        char *out = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        output.append(buffer, static_cast<qsizetype>(out - buffer));
+        if (rc != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL (truncated sequence at the end): replace and move on.
+        output.append(replacement);
+        const size_t skip = std::min(skipOnError, inLeft);
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return output;
+}
+
+} // namespace
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    static thread_local IconvHandle cd = openIconv("UTF-8", "CP932");
+    if (!cd)
+        return QString::fromLatin1(bytes);
+    return QString::fromUtf8(convert(cd.get(), bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+}
+
+QByteArray encodeCp932(const QString &text)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    static thread_local IconvHandle cd = openIconv("CP932", "UTF-32LE");
+#else
+    static thread_local IconvHandle cd = openIconv("CP932", "UTF-32BE");
+#endif
+    if (!cd)
+        return text.toLatin1();
+    const QList<uint> ucs4 = text.toUcs4();
+    const QByteArray input(reinterpret_cast<const char *>(ucs4.constData()),
+                           ucs4.size() * qsizetype(sizeof(uint)));
+    return convert(cd.get(), input, QByteArrayLiteral("?"), 4);
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    return decodeCp932(bytes);
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace velmora

@@ -1,0 +1,78 @@
+#include "core/config/terminalconfig.h"
+
+#include "core/common/inifile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace velmora {
+
+QString TerminalConfig::iniPathIn(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (entry.compare(FileName, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    }
+    return dir.filePath(FileName);
+}
+
+TerminalConfig TerminalConfig::read(const QString &iniPath)
+{
+    const IniFile ini(iniPath);
+    TerminalConfig c;
+    c.iniPath = iniPath;
+    c.MYSSERVER = ini.readString(Section, QStringLiteral("MYSSERVER"));
+    c.MYSDATABASE = ini.readString(Section, QStringLiteral("MYSDATABASE"));
+    c.MYSUSE = ini.readString(Section, QStringLiteral("MYSUSE"));
+    c.SDCARDPATH = ini.readString(Section, QStringLiteral("SDCARDPATH"), QStringLiteral("D"));
+    c.mysqlUser = ini.readString(Section, QStringLiteral("MYSUSER"), c.mysqlUser);
+    c.mysqlPassword = ini.readString(Section, QStringLiteral("MYSPASSWORD"), c.mysqlPassword);
+    bool ok = false;
+    const int port = ini.readString(Section, QStringLiteral("MYSPORT")).trimmed().toInt(&ok);
+    if (ok && port > 0)
+        c.mysqlPort = port;
+    c.dataPath = ini.readString(Section, QStringLiteral("DATAPATH")).trimmed();
+    if (c.dataPath.isEmpty()) {
+        c.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                     QStringLiteral("/velmora");
+    }
+    c.TOUCHKEYBOARD = ini.readString(Section, QStringLiteral("TOUCHKEYBOARD")).trimmed();
+    const QStringList letters = ini.keys(DrivesSection);
+    for (const QString &letter : letters)
+        c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());
+    return c;
+}
+
+QString TerminalConfig::driveFolder(const QString &letter) const
+{
+    const QString key = letter.trimmed().toUpper();
+    const QString mapped = drives.value(key);
+    if (!mapped.isEmpty())
+        return QDir::cleanPath(mapped);
+    return DefaultDriveRoot + u'/' + key;
+}
+
+QString TerminalConfig::packageFolder() const
+{
+    const QString letter = SDCARDPATH.isEmpty() ? QStringLiteral("D") : SDCARDPATH;
+    return driveFolder(letter) + QStringLiteral("/VelmoraDataV4/");
+}
+
+QString TerminalConfig::databasePath() const
+{
+    return dataPath + QStringLiteral("/vm.db");
+}
+
+QString TerminalConfig::imageFolder() const
+{
+    return dataPath + QStringLiteral("/image/");
+}
+
+QString TerminalConfig::pdfFolder() const
+{
+    return dataPath + QStringLiteral("/pdf/");
+}
+
+} // namespace velmora

@@ -1,0 +1,78 @@
+#include "core/model/cellrules.h"
+
+#include "core/model/cellgrid.h"
+
+namespace velmora {
+
+bool findCellByTag(const CellGrid &grid, int tagId, CellPlace *place)
+{
+    bool found = false;
+    grid.forEachCell([&](const TCellAttr &cell) {
+        if (found || cell.TagID != tagId)
+            return;
+        *place = {cell.Row, cell.Column};
+        found = true;
+    });
+    return found;
+}
+
+std::vector<CellPlace> groupMembers(const CellGrid &grid, const QString &cellType,
+                                    const QString &groupId, CellPlace self)
+{
+    std::vector<CellPlace> members;
+    grid.forEachCell([&](const TCellAttr &cell) {
+        if (cell.Row == self.row && cell.Column == self.column)
+            return;
+        if (cell.CellType == cellType && cell.CheckBoxGroupID == groupId)
+            members.push_back({cell.Row, cell.Column});
+    });
+    return members;
+}
+
+ColorPair normalColors(const TCellAttr &cell)
+{
+    return {cell.Color, cell.FontColor};
+}
+
+ColorPair focusedColors(const TCellAttr &cell)
+{
+    if (cell.ColorFocused == cell.FontColorFocused)
+        return normalColors(cell);
+    return {cell.ColorFocused, cell.FontColorFocused};
+}
+
+ColorPair enteredColors(const TCellAttr &cell)
+{
+    if (cell.ColorEntered == cell.FontColorEntered)
+        return normalColors(cell);
+    return {cell.ColorEntered, cell.FontColorEntered};
+}
+
+namespace {
+
+ColorPair outOfRangeOr(const TCellAttr &cell, const ColorPair &otherwise)
+{
+    if (cell.cmdID == ENTRY_OUT_OF_RANGE_ACCEPTED)
+        return {cell.ColorOutRange1, cell.FontColorOutRange1};
+    if (cell.cmdID == ENTRY_OUT_OF_RANGE_APPROVED)
+        return {cell.ColorOutRange2, cell.FontColorOutRange2};
+    return otherwise;
+}
+
+} // namespace
+
+ColorPair editExitColors(const TCellAttr &cell, bool empty)
+{
+    if (empty)
+        return normalColors(cell);
+    return outOfRangeOr(cell, enteredColors(cell));
+}
+
+ColorPair listExitColors(const TCellAttr &cell, bool selected)
+{
+    if (!selected || cell.ColorEntered == cell.FontColorEntered)
+        return normalColors(cell);
+    return outOfRangeOr(cell, {cell.ColorEntered, cell.FontColorEntered});
+}
+
+} // namespace velmora

@@ -1,0 +1,142 @@
+#include "core/package/celldefinition.h"
+
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/model/cellgrid.h"
+
+#include <variant>
+
+namespace velmora {
+namespace {
+
+using TextField = QString TCellAttr::*;
+using IntegerField = int TCellAttr::*;
+
+struct ColumnMap {
+    int column;
+    const char16_t *name;
+    std::variant<TextField, IntegerField> field;
+};
+
+// Which column of a definition line fills which field of a cell (columns 17..20 are not read).
+const ColumnMap kColumns[] = {
+    {0, u"DocID", &TCellAttr::DocID},
+    {1, u"DocVer", &TCellAttr::DocVer},
+    {2, u"ScreenID", &TCellAttr::ScreenID},
+    {3, u"RowType", &TCellAttr::RowType},
+    {4, u"Row", &TCellAttr::Row},
+    {5, u"Column", &TCellAttr::Column},
+    {6, u"PrtType", &TCellAttr::PrtType},
+    {7, u"CellType", &TCellAttr::CellType},
+    {8, u"Desc", &TCellAttr::Desc},
+    {9, u"Address", &TCellAttr::Address},
+    {10, u"AddressNextPos", &TCellAttr::AddressNextPos},
+    {11, u"TagID", &TCellAttr::TagID},
+    {12, u"TagIDNextPos", &TCellAttr::TagIDNextPos},
+    {13, u"X", &TCellAttr::X},
+    {14, u"Y", &TCellAttr::Y},
+    {15, u"Width", &TCellAttr::Width},
+    {16, u"Height", &TCellAttr::Height},
+    {21, u"TextArrangeHorizontal", &TCellAttr::TextArrangeHorizontal},
+    {22, u"TextArrangeVertical", &TCellAttr::TextArrangeVertical},
+    {23, u"TextAngle", &TCellAttr::TextAngle},
+    {24, u"RulerType", &TCellAttr::RulerType},
+    {25, u"FontSize", &TCellAttr::FontSize},
+    {26, u"Color", &TCellAttr::Color},
+    {27, u"FontColor", &TCellAttr::FontColor},
+    {28, u"KbdShowFocused", &TCellAttr::KbdShowFocused},
+    {29, u"ColorFocused", &TCellAttr::ColorFocused},
+    {30, u"FontColorFocused", &TCellAttr::FontColorFocused},
+    {31, u"ColorEntered", &TCellAttr::ColorEntered},
+    {32, u"FontColorEntered", &TCellAttr::FontColorEntered},
+    {33, u"ColorOutRange1", &TCellAttr::ColorOutRange1},
+    {34, u"FontColorOutRange1", &TCellAttr::FontColorOutRange1},
+    {35, u"ColorOutRange2", &TCellAttr::ColorOutRange2},
+    {36, u"FontColorOutRange2", &TCellAttr::FontColorOutRange2},
+    {37, u"Margins", &TCellAttr::Margins},
+    {38, u"InputMaxLength", &TCellAttr::InputMaxLength},
+    {39, u"Format", &TCellAttr::Format},
+    {40, u"DataDefault", &TCellAttr::DataDefault},
+    {41, u"Data1Lower", &TCellAttr::Data1Lower},
+    {42, u"Data1LowerCheck", &TCellAttr::Data1LowerCheck},
+    {43, u"Data1Upper", &TCellAttr::Data1Upper},
+    {44, u"Data1UpperCheck", &TCellAttr::Data1UpperCheck},
+    {45, u"Data2Lower", &TCellAttr::Data2Lower},
+    {46, u"Data2LowerCheck", &TCellAttr::Data2LowerCheck},
+    {47, u"Data2Upper", &TCellAttr::Data2Upper},
+    {48, u"Data2UpperCheck", &TCellAttr::Data2UpperCheck},
+    {49, u"DaFieldName", &TCellAttr::DaFieldName},
+    {50, u"DaFieldType", &TCellAttr::DaFieldType},
+    {51, u"DaGroupID", &TCellAttr::DaGroupID},
+    {52, u"onClick", &TCellAttr::onClick},
+    {53, u"onLoad", &TCellAttr::onLoad},
+    {54, u"onClose", &TCellAttr::onClose},
+    {55, u"CheckBoxGroupID", &TCellAttr::CheckBoxGroupID},
+    {56, u"CndInp", &TCellAttr::CndInp},
+    {57, u"CndCan", &TCellAttr::CndCan},
+    {58, u"Params", &TCellAttr::Params},
+    {59, u"AutoScroll", &TCellAttr::AutoScroll},
+};
+
+QString fieldError(const ColumnMap &map, const QString &what)
+{
+    return QStringLiteral("%1 列目 (%2): %3")
+        .arg(map.column)
+        .arg(QString::fromUtf16(map.name), what);
+}
+
+} // namespace
+
+TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
+{
+    if (fields.size() < DEFINITION_FIELD_COUNT) {
+        throw Error(definitionErrorText(path, line,
+                                        QStringLiteral("項目が %1 個しかありません (%2 個必要です)")
+                                            .arg(fields.size())
+                                            .arg(DEFINITION_FIELD_COUNT)));
+    }
+    TCellAttr cell;
+    for (const ColumnMap &map : kColumns) {
+        const QString &text = fields[map.column];
+        if (const auto *textField = std::get_if<TextField>(&map.field)) {
+            cell.*(*textField) = text;
+            continue;
+        }
+        try {
+            cell.*std::get<IntegerField>(map.field) = NullToZero(text);
+        } catch (const Error &) {
+            throw Error(definitionErrorText(
+                path, line,
+                fieldError(map, QStringLiteral("'%1' は整数ではありません").arg(text))));
+        }
+    }
+    if (!CellGrid::inBounds(cell.Row, cell.Column)) {
+        throw Error(definitionErrorText(
+            path, line,
+            QStringLiteral("セルの位置 (行 %1, 列 %2) がグリッド (行 0〜%3, 列 0〜%4) の外です")
+                .arg(cell.Row)
+                .arg(cell.Column)
+                .arg(MAX_ROW)
+                .arg(MAX_COLUMN)));
+    }
+    cell.clearValues();
+    return cell;
+}
+
+int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGrid &grid)
+{
+    int loaded = 0;
+    for (const DefinitionLine &line : data.lines) {
+        const QStringList fields = splitDefinitionLine(line.text);
+        if (fields.size() > DEFINITION_SCREEN_COLUMN &&
+            fields[DEFINITION_SCREEN_COLUMN] != screenId)
+            continue;
+        TCellAttr cell = cellFromDefinition(fields, data.path, line.number);
+        TCellAttr &target = grid.cell(cell.Row, cell.Column);
+        target = std::move(cell);
+        ++loaded;
+    }
+    return loaded;
+}
+
+} // namespace velmora

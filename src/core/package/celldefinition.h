@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/model/cellattr.h"
+#include "core/package/definitionfile.h"
+
+namespace velmora {
+
+class CellGrid;
+
+// Fields a cell definition line needs (columns 0..59); later fields are ignored.
+inline constexpr int DEFINITION_FIELD_COUNT = 60;
+inline constexpr int DEFINITION_SCREEN_COLUMN = 2;
+
+// Fills a cell from a split definition line. Throws velmora::Error naming file, line, column and
+// field for a line with too few fields, a text in an integer column, or a place outside the grid.
+TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line);
+
+// Loads every definition line of one screen into the grid, in file order, so a later line for
+// the same place overwrites the earlier one. Lines of other screens are skipped. Returns the
+// number of lines loaded.
+int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGrid &grid);
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#include "core/package/definitionfile.h"
+
+#include "core/common/delimitedlist.h"
+#include "core/common/error.h"
+#include "core/common/textcodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace velmora {
+
+DefinitionFile DefinitionFile::read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("ファイル %1 を開けません: %2").arg(path, file.errorString()));
+    DefinitionFile result;
+    result.path = path;
+    const QStringList lines = splitLines(decodeTextFile(file.readAll()));
+    result.lines.reserve(static_cast<size_t>(lines.size()));
+    int number = 0;
+    for (const QString &line : lines) {
+        ++number;
+        if (!line.trimmed().isEmpty())
+            result.lines.push_back({number, line});
+    }
+    return result;
+}
+
+QString definitionErrorText(const QString &path, int line, const QString &what)
+{
+    return QStringLiteral("%1 の %2 行目: %3").arg(QFileInfo(path).filePath()).arg(line).arg(what);
+}
+
+QStringList splitHeaderLine(const QString &line)
+{
+    return splitDelimited(line, QLatin1Char('\t'));
+}
+
+QStringList splitDefinitionLine(const QString &line)
+{
+    QString inner = line.size() >= 2 ? line.mid(1, line.size() - 2) : QString();
+    inner.replace(QStringLiteral("\"\t\""), QStringLiteral("~"));
+    return splitPlain(inner, QLatin1Char('~'));
+}
+
+} // namespace velmora

@@ -1,0 +1,43 @@
+#include "core/package/screenloader.h"
+
+#include "core/model/entrymodel.h"
+#include "core/package/celldefinition.h"
+
+#include <QDir>
+
+namespace velmora {
+
+ScreenLayout loadScreenDefinition(EntryModel &model, const QString &groupFolder)
+{
+    EntryFormState &state = model.state();
+    ScreenLayout layout;
+    const QDir folder(groupFolder);
+    const HeaderFile headerFile = HeaderFile::read(folder.filePath(QStringLiteral("header.txt")));
+    if (const HeaderLine *line = headerFile.lineForScreen(state.ScrnID)) {
+        const ScreenHeader header = ScreenHeader::fromLine(*line);
+        layout.headerFound = true;
+        layout.portrait = header.docOrt == u"P";
+        state.DocVer = header.DocVer;
+        state.FOWidth = layout.portrait ? header.formShort : header.formLong;
+        state.FOHeight = layout.portrait ? header.formLong : header.formShort;
+        state.StartAddress = header.StartAddress;
+        state.KeyBoardShow = header.KeyBoardShow;
+        state.docOrt = header.docOrt;
+        state.inpPos = header.inpPos;
+        state.ScrnID = header.ScreenID;
+        layout.headerBorderColor = header.headerBorderColor;
+        layout.dataBorderColor = header.borderColor;
+    }
+    const DefinitionFile data = DefinitionFile::read(folder.filePath(QStringLiteral("data.txt")));
+    loadScreenCells(data, state.ScrnID, model.grid());
+    model.grid().forEachCell([&](const TCellAttr &cell) {
+        const int bottom = cell.Y + cell.Height;
+        if (cell.RowType == u"H")
+            layout.headerHeight = std::max(layout.headerHeight, bottom);
+        else if (cell.RowType == u"D")
+            layout.scrollRange = std::max(layout.scrollRange, bottom);
+    });
+    return layout;
+}
+
+} // namespace velmora

@@ -1,0 +1,274 @@
+#include "core/records/recordstore.h"
+
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+#include "core/model/setdatabyattrtype.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+const QString CreateTableSql = QStringLiteral(
+    "create table vmData (DocID text not null, DocVer text not null, KeyDat text, ScrnID text "
+    "not null, Address text not null, "
+    "Cnt number, RowNum number, ColNum number, RowCtrl number, CellType text, Dsc text, Dat "
+    "text, DataDef text, DataFmt text, "
+    "ParamId number, Param text, DateSent text, TimeSent text, StsSend1 text, StsSend2 text, "
+    "DevID text, PsnEnt text, DateEnt text, TimeEnt text, RsnCode text,"
+    " primary key (DocID, DocVer, KeyDat, ScrnID, Address, Cnt));");
+
+// One statement stores a cell: a new row gets every column, an existing row of the same count
+// gets the value columns and keeps its place, type and description. The sending columns are
+// reset either way, so a changed value always reads as not yet sent.
+const QString UpsertSql = QStringLiteral(
+    "insert into vmData (DocID,DocVer,KeyDat,ScrnID,Address,Cnt,RowNum,ColNum,RowCtrl,CellType,"
+    "Dsc,Dat,DataDef,DataFmt,ParamID,Param,DateSent,TimeSent,StsSend1,StsSend2,DevID,PsnEnt,"
+    "DateEnt,TimeEnt,RsnCode) "
+    "values (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'','','0','0','',?17,'','',"
+    "?18) "
+    "on conflict (DocID,DocVer,KeyDat,ScrnID,Address,Cnt) do update set "
+    "Dat=excluded.Dat,DataDef=excluded.DataDef,DataFmt=excluded.DataFmt,"
+    "ParamId=excluded.ParamId,Param=excluded.Param,DateSent='',TimeSent='',StsSend1='0',"
+    "StsSend2='0',DevID='',PsnEnt=excluded.PsnEnt,DateEnt='',TimeEnt='',"
+    "RsnCode=excluded.RsnCode;");
+
+const QString FindRecordSql = QStringLiteral(
+    "select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)and(ScrnID=?4) limit 1;");
+const QString FindAddressSql =
+    QStringLiteral("select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)"
+                   "and(ScrnID=?4)and(Address=?5) limit 1;");
+const QString FindCountSql =
+    QStringLiteral("select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)"
+                   "and(ScrnID=?4)and(Address=?5)and(Cnt=?6) limit 1;");
+
+// Rows of one address come in ascending count, so the highest count is placed last and stays.
+const QString SelectRecordSql = QStringLiteral(
+    "select RowNum,ColNum,Cnt,Dat,DataDef,DataFmt,ParamId,Param,DevID,PsnEnt,DateEnt,TimeEnt,"
+    "RsnCode from vmData where (DocID=?1 and DocVer=?2 and KeyDat=?3 and ScrnID=?4) "
+    "order by ScrnID,Address,Cnt asc;");
+
+// Letters of the cells that clear() empties.
+const QString InputCellTypes = QStringLiteral("BNCDTKLXAGJLEM");
+
+// A stored number as a grid index or count; null, empty and non-numeric texts read as 0.
+int storedInt(const SqliteStatement &select, int column)
+{
+    const qint64 value = select.integer(column);
+    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
+// Walks the grid in scan order with each cell's place; stops when f returns true.
+template <typename F> void forEachScannedCell(CellGrid &grid, F &&f)
+{
+    const int rows = grid.scanRowCount();
+    for (int r = 0; r < rows; ++r) {
+        const int columns = grid.scanColumnCount(r);
+        for (int c = 0; c < columns; ++c) {
+            if (f(r, c, grid.cell(r, c)))
+                return;
+        }
+    }
+}
+
+[[noreturn]] void throwStoreFailure(const SqliteDatabase &db, const SqliteError &error,
+                                    const QString &what)
+{
+    throw Error(QStringLiteral("データベース %1 %2（%3）。\n\n%4")
+                    .arg(db.path(), what, error.reason(), error.detail()));
+}
+
+} // namespace
+
+struct RecordStore::LoadedRow {
+    int row = 0;
+    int column = 0;
+    int cnt = 0;
+    QString data;
+    QString dataDefault;
+    QString dataFormatted;
+    int cmdID = 0;
+    QString cmd;
+    QString devId;
+    QString person;
+    QString dateInputted;
+    QString timeInputted;
+    QString rc;
+};
+
+RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port)
+    : m_db(db), m_model(model), m_port(port)
+{}
+
+RecordStore::~RecordStore() = default;
+
+SqliteStatement &RecordStore::statement(std::optional<SqliteStatement> &slot, const QString &sql)
+{
+    if (!slot)
+        slot.emplace(m_db.prepare(sql));
+    return *slot;
+}
+
+void RecordStore::createTable()
+{
+    try {
+        m_db.exec(CreateTableSql);
+    } catch (const Error &) {
+        // Above all "table vmData already exists"; any real fault shows at the first write.
+    }
+}
+
+bool RecordStore::find(const QString &docId, const QString &docVer, const QString &key,
+                       const QString &screenId, const QString &address, int count)
+{
+    SqliteStatement &select = address.isEmpty()
+                                  ? statement(m_findRecord, FindRecordSql)
+                                  : (count < 0 ? statement(m_findAddress, FindAddressSql)
+                                               : statement(m_findCount, FindCountSql));
+    const SqliteStatement::Use use(select);
+    select.bind(1, docId);
+    select.bind(2, docVer);
+    select.bind(3, key);
+    select.bind(4, screenId);
+    if (!address.isEmpty())
+        select.bind(5, address);
+    if (!address.isEmpty() && count >= 0)
+        select.bind(6, qint64{count});
+    return select.step();
+}
+
+void RecordStore::write(int row, int column, int paramId, const QString &param)
+{
+    const QString key = m_model.askKeyValue();
+    if (key.isEmpty())
+        return;
+    const TCellAttr &cell = m_model.grid().cell(row, column);
+    const EntryFormState &form = m_model.state();
+    try {
+        SqliteStatement &upsert = statement(m_upsert, UpsertSql);
+        const SqliteStatement::Use use(upsert);
+        upsert.bind(1, form.DocID);
+        upsert.bind(2, form.DocVer);
+        upsert.bind(3, key);
+        upsert.bind(4, form.ScrnID);
+        upsert.bind(5, cell.Address);
+        upsert.bind(6, qint64{cell.Cnt});
+        upsert.bind(7, qint64{row});
+        upsert.bind(8, qint64{column});
+        upsert.bind(9, qint64{cell.RowCtrl});
+        upsert.bind(10, cell.CellType);
+        upsert.bind(11, cell.Desc);
+        upsert.bind(12, cell.Data);
+        upsert.bind(13, cell.DataDefault);
+        upsert.bind(14, cell.DataFormatted);
+        upsert.bind(15, qint64{paramId});
+        upsert.bind(16, param);
+        upsert.bind(17, cell.Person);
+        upsert.bind(18, cell.RC);
+        upsert.run();
+    } catch (const SqliteError &error) {
+        m_db.rollbackIfOpen();
+        throwStoreFailure(m_db, error, QStringLiteral("に値を保存できません"));
+    }
+}
+
+std::optional<RecordStore::LoadedRow> RecordStore::loadedRow(const SqliteStatement &select) const
+{
+    LoadedRow loaded;
+    loaded.row = storedInt(select, 0);
+    loaded.column = storedInt(select, 1);
+    // A row from elsewhere may name a place outside the grid; it has nowhere to go.
+    if (!CellGrid::inBounds(loaded.row, loaded.column))
+        return std::nullopt;
+    loaded.cnt = storedInt(select, 2);
+    loaded.data = select.text(3);
+    loaded.dataDefault = select.text(4);
+    loaded.dataFormatted = select.text(5);
+    loaded.cmdID = storedInt(select, 6);
+    loaded.cmd = select.text(7);
+    loaded.devId = select.text(8);
+    loaded.person = select.text(9);
+    loaded.dateInputted = select.text(10);
+    loaded.timeInputted = select.text(11);
+    loaded.rc = select.text(12);
+    return loaded;
+}
+
+void RecordStore::read()
+{
+    const QString key = m_model.askKeyValue();
+    if (key.isEmpty())
+        return;
+    const EntryFormState &form = m_model.state();
+    std::vector<LoadedRow> rows;
+    try {
+        SqliteStatement &select = statement(m_selectRecord, SelectRecordSql);
+        const SqliteStatement::Use use(select);
+        select.bind(1, form.DocID);
+        select.bind(2, form.DocVer);
+        select.bind(3, key);
+        select.bind(4, form.ScrnID);
+        while (select.step()) {
+            if (auto loaded = loadedRow(select))
+                rows.push_back(std::move(*loaded));
+        }
+    } catch (const SqliteError &error) {
+        throwStoreFailure(m_db, error, QStringLiteral("から記録を読み込めません"));
+    }
+    // Placed after the select has ended: showing a value must not run inside an open read.
+    for (const LoadedRow &loaded : rows)
+        place(loaded);
+}
+
+void RecordStore::place(const LoadedRow &loaded)
+{
+    TCellAttr &cell = m_model.grid().cell(loaded.row, loaded.column);
+    cell.Cnt = loaded.cnt;
+    cell.Data = loaded.data;
+    cell.DataDefault = loaded.dataDefault;
+    cell.DataFormatted = loaded.dataFormatted;
+    cell.cmdID = loaded.cmdID;
+    cell.cmd = loaded.cmd;
+    cell.DevID = loaded.devId;
+    cell.Person = loaded.person;
+    cell.DateInputted = loaded.dateInputted;
+    cell.TimeInputted = loaded.timeInputted;
+    cell.RC = loaded.rc;
+    SetDataByAttrType(m_model, m_port, loaded.row, loaded.column, cell.Data, cell.DataFormatted);
+}
+
+void RecordStore::clear()
+{
+    forEachScannedCell(m_model.grid(), [this](int r, int c, TCellAttr &cell) {
+        if (!InputCellTypes.contains(cell.CellType))
+            return false;
+        cell.Cnt = 0;
+        cell.DevID.clear();
+        cell.Person.clear();
+        cell.DateInputted.clear();
+        cell.TimeInputted.clear();
+        cell.RC.clear();
+        SetDataByAttrType(m_model, m_port, r, c, QString(), QString());
+        return false;
+    });
+    focusStartCell();
+}
+
+void RecordStore::focusStartCell()
+{
+    const EntryFormState &form = m_model.state();
+    if (form.StartAddress.isEmpty() || !m_port)
+        return;
+    forEachScannedCell(m_model.grid(), [&](int r, int c, const TCellAttr &cell) {
+        if (cell.Address != form.StartAddress)
+            return false;
+        m_port->focusCell(r, c);
+        m_port->keyPadShow(form.KeyBoardShow.toLower() == u"show");
+        return true;
+    });
+}
+
+} // namespace velmora

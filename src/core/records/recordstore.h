@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/records/sqlitedatabase.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+class EntryModel;
+class ScreenPort;
+
+// The local record table vmData: one row per document, version, record key, screen, cell
+// address and history count. Every committed value is written at once and is on the disk when
+// write() returns; read() loads a whole screen back into the grid.
+//
+// Values are always bound, never spliced into SQL, so any text (quotes, semicolons, line feeds)
+// is stored and read back exactly. The statements are prepared on first use and kept.
+// The store must not outlive the database or the model it was made on.
+class RecordStore
+{
+public:
+    // The port shows values and moves the focus; null stores without showing.
+    RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port);
+    ~RecordStore();
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    // Creates vmData unless it exists; every error is ignored (a later write reports it).
+    void createTable();
+
+    // True when at least one row matches. An empty address matches the whole record; a count
+    // below 0 matches the address with any count.
+    bool find(const QString &docId, const QString &docVer, const QString &key,
+              const QString &screenId, const QString &address, int count);
+
+    // Stores the cell's current value under the current record key (nothing when the key is
+    // empty). Throws velmora::Error naming the database file when the value could not be
+    // stored; the cell keeps its value and the store stays usable.
+    void write(int row, int column, int paramId, const QString &param);
+
+    // Loads every row of the current record into the grid at its stored row and column and
+    // shows it (nothing when the key is empty). Throws velmora::Error when the file is unreadable.
+    void read();
+
+    // Empties the input cells in memory (the database is untouched), then gives the focus to
+    // the start cell and shows or hides the keypad.
+    void clear();
+
+private:
+    struct LoadedRow;
+
+    SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
+    std::optional<LoadedRow> loadedRow(const SqliteStatement &select) const;
+    void place(const LoadedRow &row);
+    void focusStartCell();
+
+    SqliteDatabase &m_db;
+    EntryModel &m_model;
+    ScreenPort *m_port;
+    std::optional<SqliteStatement> m_upsert;
+    std::optional<SqliteStatement> m_findRecord;
+    std::optional<SqliteStatement> m_findAddress;
+    std::optional<SqliteStatement> m_findCount;
+    std::optional<SqliteStatement> m_selectRecord;
+};
+
+} // namespace velmora

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/common/error.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velmora {
+
+class SqliteStatement;
+
+// A failure reported by SQLite: the message names the file; code() is SQLite's extended result
+// code, so callers can tell a read-only file, a lock or a full disk from other faults.
+class SqliteError : public Error
+{
+public:
+    SqliteError(const QString &message, int code, const QString &detail)
+        : Error(message), m_code(code), m_detail(detail)
+    {}
+
+    int code() const noexcept { return m_code; }
+    // SQLite's own text, without the file's name.
+    const QString &detail() const noexcept { return m_detail; }
+    // A short Japanese description of the kind of failure, for messages to the worker.
+    QString reason() const;
+
+private:
+    int m_code;
+    QString m_detail;
+};
+
+// One SQLite connection, closed when the object goes. Every failure throws SqliteError with
+// SQLite's own message and the file's name.
+//
+// Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
+// that returns has reached the disk) and a short busy timeout, so a lock held by another program
+// ends in an error instead of a frozen screen. docs/records.md explains the choice.
+class SqliteDatabase
+{
+public:
+    static constexpr int BusyTimeoutMs = 1000;
+
+    // Opens (and creates) the database file. A file that cannot be written opens read-only:
+    // reading works and every write fails with SQLITE_READONLY.
+    explicit SqliteDatabase(const QString &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    const QString &path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs statements without results.
+    void exec(const QString &sql);
+    SqliteStatement prepare(const QString &sql);
+
+    // The text and the extended code of the last error of this connection.
+    QString lastError() const;
+    int lastErrorCode() const;
+    bool isReadOnly() const;
+    // Rolls back a transaction that a failed statement left open; does nothing otherwise.
+    void rollbackIfOpen() noexcept;
+
+private:
+    void applyDurabilitySettings();
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};
+
+// A prepared statement with bound values, finalised when the object goes.
+class SqliteStatement
+{
+public:
+    SqliteStatement(SqliteDatabase &db, sqlite3_stmt *stmt) : m_db(&db), m_stmt(stmt) {}
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    SqliteStatement &operator=(SqliteStatement &&other) noexcept;
+    ~SqliteStatement();
+
+    // Binds by 1-based position. A null QString binds as an empty text, not NULL.
+    void bind(int index, const QString &value);
+    void bind(int index, qint64 value);
+    void bindNull(int index);
+
+    // Steps once: true when a row is ready, false when done.
+    bool step();
+    // Runs a statement without rows to its end.
+    void run();
+    // Ends the statement's run (releasing its read) and clears the bindings.
+    void reset();
+
+    // A statement prepared once and used many times: reset() when the scope ends, however it
+    // ends, so no read stays open between uses.
+    class Use
+    {
+    public:
+        explicit Use(SqliteStatement &statement) : m_statement(statement) {}
+        ~Use() { m_statement.reset(); }
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        SqliteStatement &m_statement;
+    };
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    bool isNull(int column) const;
+    QString text(int column) const; // NULL reads as an empty text
+    qint64 integer(int column) const;
+    QVariant value(int column) const;
+
+private:
+    void check(int rc, const char *what) const;
+
+    SqliteDatabase *m_db;
+    sqlite3_stmt *m_stmt;
+};
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#include "ui/controls/xcheckbox.h"
+
+#include "ui/controls/controltypes.h"
+
+#include "ui/controls/controlpictures.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace velmora {
+
+TxCheckBox::TxCheckBox(QWidget *parent) : QWidget(parent), m_checkImage(new QLabel(this))
+{
+    setMinimumSize(MinimumSide, MinimumSide);
+    resize(MinimumSide, MinimumSide);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_checkImage->setAlignment(Qt::AlignCenter);
+    m_checkImage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_checkImage->setGeometry(rect());
+    LoadImage();
+}
+
+void TxCheckBox::setChecked(bool checked)
+{
+    m_checked = checked;
+    LoadImage();
+}
+
+void TxCheckBox::setCheckColor(TxCheckBoxColor color)
+{
+    m_checkColor = color;
+    LoadImage();
+}
+
+QColor TxCheckBox::color() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void TxCheckBox::setColor(const QColor &color)
+{
+    setPaletteColor(*this, QPalette::Window, color);
+}
+
+QPixmap TxCheckBox::picture() const
+{
+    return m_checkImage->pixmap();
+}
+
+void TxCheckBox::LoadImage()
+{
+    m_checkImage->clear();
+    m_checkImage->setPixmap(checkBoxPicture(m_checked, m_checkColor));
+    update();
+}
+
+void TxCheckBox::ImageClick()
+{
+    setChecked(!m_checked);
+    Q_EMIT clicked();
+}
+
+void TxCheckBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        ImageClick();
+}
+
+void TxCheckBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        setChecked(!m_checked);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TxCheckBox::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT entered();
+}
+
+void TxCheckBox::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    Q_EMIT exited();
+}
+
+void TxCheckBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_checkImage->setGeometry(rect());
+    Q_EMIT resized();
+    update();
+}
+
+void TxCheckBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), color());
+}
+
+} // namespace velmora

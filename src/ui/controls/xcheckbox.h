@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/controls/controltypes.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace velmora {
+
+// A finger-sized check box: a picture of at least 28 x 28 pixels filling the control, centred.
+// A tap on the picture toggles the state and then sends clicked(); Space toggles it without
+// clicked(); setChecked() stores the state from code and sends nothing.
+class TxCheckBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MinimumSide = 28;
+
+    explicit TxCheckBox(QWidget *parent = nullptr);
+
+    bool isChecked() const { return m_checked; }
+    void setChecked(bool checked);
+    TxCheckBoxColor checkColor() const { return m_checkColor; }
+    void setCheckColor(TxCheckBoxColor color);
+
+    QColor color() const;
+    void setColor(const QColor &color);
+
+    // The picture the control shows now.
+    QPixmap picture() const;
+
+Q_SIGNALS:
+    void clicked();
+    void entered();
+    void exited();
+    void resized();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void LoadImage();
+    void ImageClick();
+
+    QLabel *m_checkImage;
+    bool m_checked = false;
+    TxCheckBoxColor m_checkColor = cxbcBlue;
+};
+
+} // namespace velmora

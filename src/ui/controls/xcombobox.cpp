@@ -1,0 +1,274 @@
+#include "ui/controls/xcombobox.h"
+
+#include "ui/controls/controltypes.h"
+
+#include "ui/controls/listdropbutton.h"
+#include "ui/controls/xinplacelist.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace velmora {
+
+TxComboBox::TxComboBox(QWidget *parent)
+    : QLineEdit(parent), FButton(new ListDropButton(this)), FxInPlaceList(new TxInPlaceList(this))
+{
+    setFrame(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FxInPlaceList->setFont(font());
+    connect(FButton, &QAbstractButton::clicked, this, &TxComboBox::ButtonClick);
+    connect(this, &QLineEdit::textChanged, this, &TxComboBox::changed);
+    connect(FxInPlaceList->model(), &QAbstractItemModel::rowsInserted, this, &TxComboBox::sizeRows);
+    setStyle(cxsDropDown);
+    placeButton();
+    SetEditRect();
+}
+
+TxComboBox::~TxComboBox() = default;
+
+QStringList TxComboBox::items() const
+{
+    QStringList result;
+    for (int i = 0; i < FxInPlaceList->count(); ++i)
+        result << FxInPlaceList->item(i)->text();
+    return result;
+}
+
+void TxComboBox::setItems(const QStringList &items)
+{
+    FxInPlaceList->clear();
+    FxInPlaceList->addItems(items);
+}
+
+void TxComboBox::addItem(const QString &item)
+{
+    FxInPlaceList->addItem(item);
+}
+
+void TxComboBox::clearItems()
+{
+    FxInPlaceList->clear();
+}
+
+int TxComboBox::itemIndex() const
+{
+    return FxInPlaceList->currentRow();
+}
+
+void TxComboBox::setItemIndex(int index)
+{
+    FxInPlaceList->setCurrentRow(index);
+}
+
+void TxComboBox::setStyle(TxComboBoxStyle style)
+{
+    m_style = style;
+    setReadOnly(style == cxsDropDownList);
+    if (style == cxsDropDown)
+        clear();
+}
+
+void TxComboBox::setHLayout(TAlignment layout)
+{
+    m_hLayout = layout;
+    setAlignment(horizontalAlignment(layout) | Qt::AlignTop);
+    SetEditRect();
+}
+
+void TxComboBox::setVLayout(TxVAlignment layout)
+{
+    m_vLayout = layout;
+    SetEditRect();
+}
+
+void TxComboBox::setMargin(int margin)
+{
+    m_margin = margin;
+    SetEditRect();
+}
+
+void TxComboBox::setCtl3D(bool on)
+{
+    m_ctl3D = on;
+    placeButton();
+    SetEditRect();
+}
+
+QColor TxComboBox::color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void TxComboBox::setColor(const QColor &color)
+{
+    setPaletteColor(*this, QPalette::Base, color);
+}
+
+QColor TxComboBox::fontColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+void TxComboBox::setFontColor(const QColor &color)
+{
+    setPaletteColor(*this, QPalette::Text, color);
+}
+
+bool TxComboBox::isListVisible() const
+{
+    return FxInPlaceList->isVisible();
+}
+
+// One line of "Hg" placed at the top, centre or bottom of the cell, left of the drop button.
+void TxComboBox::SetEditRect()
+{
+    FontHeight = QFontMetrics(font()).height();
+    const int edge = m_ctl3D ? 2 : 4;
+    int left = 0;
+    int right = width() - ButtonWidth - 2;
+    if (m_hLayout == taLeftJustify)
+        left += m_margin;
+    else if (m_hLayout == taRightJustify)
+        right -= m_margin;
+    int top = edge + m_margin;
+    if (m_vLayout == cxbvCenter)
+        top = (height() - FontHeight) / 2;
+    else if (m_vLayout == cxbvBottom)
+        top = height() - FontHeight - edge - m_margin;
+    m_editRect = QRect(QPoint(left, top), QPoint(right - 1, top + FontHeight - 1));
+    // The line edit itself keeps one pixel above its line of text.
+    setTextMargins(left, top - 1, width() - right, height() - top - FontHeight - 1);
+    FxInPlaceList->resize(width(), FxInPlaceList->height());
+    update();
+}
+
+void TxComboBox::placeButton()
+{
+    if (m_ctl3D)
+        FButton->setGeometry(width() - ButtonWidth - 4, 0, ButtonWidth, height() - 4);
+    else
+        FButton->setGeometry(width() - ButtonWidth, 1, ButtonWidth, height() - 2);
+}
+
+void TxComboBox::sizeRows()
+{
+    for (int i = 0; i < FxInPlaceList->count(); ++i)
+        FxInPlaceList->item(i)->setSizeHint(QSize(0, FontHeight));
+}
+
+void TxComboBox::ButtonClick()
+{
+    setFocus(Qt::MouseFocusReason);
+    DropDown();
+}
+
+void TxComboBox::DropDown()
+{
+    if (isListVisible())
+        HideList();
+    else
+        ShowList();
+}
+
+void TxComboBox::ShowList()
+{
+    sizeRows();
+    const int listHeight = FontHeight * m_dropDownCount + 2;
+    FxInPlaceList->resize(width(), listHeight);
+    const QWidget *form = window();
+    const int comboTop = mapTo(form, QPoint(0, 0)).y();
+    const bool below = comboTop + height() + listHeight < form->height();
+    const int inset = m_ctl3D ? 4 : 0;
+    const QPoint local(width() - FxInPlaceList->width() - inset,
+                       below ? height() : -listHeight - inset);
+    FxInPlaceList->move(mapToGlobal(local));
+    FxInPlaceList->show();
+    FxInPlaceList->raise();
+    if (FxInPlaceList->currentItem() != nullptr)
+        FxInPlaceList->scrollToItem(FxInPlaceList->currentItem());
+    update();
+}
+
+void TxComboBox::HideList()
+{
+    FxInPlaceList->hide();
+}
+
+void TxComboBox::setVisible(bool visible)
+{
+    HideList();
+    QLineEdit::setVisible(visible);
+}
+
+void TxComboBox::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = false;
+    Q_EMIT keyPressed(event, &handled);
+    if (handled) {
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        HideList();
+        event->accept();
+        return;
+    }
+    if (isListVisible() && FxInPlaceList->ListKeyDown(event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    Q_EMIT clicked();
+    if (m_style == cxsDropDownList)
+        DropDown();
+}
+
+void TxComboBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    Q_EMIT entered();
+}
+
+void TxComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    Q_EMIT exited();
+}
+
+void TxComboBox::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeButton();
+    SetEditRect();
+}
+
+void TxComboBox::hideEvent(QHideEvent *event)
+{
+    HideList();
+    QLineEdit::hideEvent(event);
+}
+
+void TxComboBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        HideList();
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FxInPlaceList->setFont(font());
+        SetEditRect();
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "ui/controls/controltypes.h"
+
+#include <QLineEdit>
+
+namespace velmora {
+
+class ListDropButton;
+class TxInPlaceList;
+
+// A list cell: a one-line edit with a drop button at its right edge and its own drop-down list
+// window (TxInPlaceList). In cxsDropDownList style the text is pick-only and releasing the finger
+// on the edit opens or closes the list; in cxsDropDown style the text is editable.
+//
+// The list opens below the combo box when it fits above the bottom of the window, otherwise
+// above it. While it is open the combo box passes the navigation keys to it (Up, Down, Return,
+// Escape), so the screen's focus never leaves the cell. itemIndex() is the list's selected row;
+// setting it never changes the text.
+class TxComboBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ButtonWidth = 20;
+
+    explicit TxComboBox(QWidget *parent = nullptr);
+    ~TxComboBox() override;
+
+    QStringList items() const;
+    void setItems(const QStringList &items);
+    void addItem(const QString &item);
+    void clearItems();
+    int itemIndex() const;
+    void setItemIndex(int index);
+
+    int dropDownCount() const { return m_dropDownCount; }
+    void setDropDownCount(int count) { m_dropDownCount = count; }
+    TxComboBoxStyle style() const { return m_style; }
+    void setStyle(TxComboBoxStyle style);
+    TAlignment hLayout() const { return m_hLayout; }
+    void setHLayout(TAlignment layout);
+    TxVAlignment vLayout() const { return m_vLayout; }
+    void setVLayout(TxVAlignment layout);
+    int margin() const { return m_margin; }
+    void setMargin(int margin);
+    bool ctl3D() const { return m_ctl3D; }
+    void setCtl3D(bool on);
+
+    QColor color() const;
+    void setColor(const QColor &color);
+    QColor fontColor() const;
+    void setFontColor(const QColor &color);
+
+    // Height of one line of text ("Hg" in the font), the unit of the list's rows.
+    int fontHeight() const { return FontHeight; }
+    QRect editRect() const { return m_editRect; }
+    TxInPlaceList *list() const { return FxInPlaceList; }
+    ListDropButton *button() const { return FButton; }
+    bool isListVisible() const;
+
+    void DropDown(); // shows the list when hidden, hides it when shown
+    void ShowList(); // positions and shows the list
+    void HideList();
+
+    void setVisible(bool visible) override;
+
+Q_SIGNALS:
+    void changed();
+    void entered();
+    void exited();
+    void clicked();
+    // Sent before the combo box handles a key; set *handled to swallow the key.
+    void keyPressed(QKeyEvent *event, bool *handled);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void SetEditRect();
+    void ButtonClick();
+    void placeButton();
+    void sizeRows();
+
+    ListDropButton *FButton;
+    TxInPlaceList *FxInPlaceList;
+    int FontHeight = 0;
+    TxComboBoxStyle m_style = cxsDropDown;
+    TAlignment m_hLayout = taLeftJustify;
+    TxVAlignment m_vLayout = cxbvCenter;
+    int m_margin = 0;
+    int m_dropDownCount = 8;
+    bool m_ctl3D = false;
+    QRect m_editRect;
+};
+
+} // namespace velmora

@@ -1,0 +1,418 @@
+#include "ui/screens/entryscreen.h"
+
+#include "core/commands/commandrunner.h"
+#include "core/common/error.h"
+#include "core/config/terminalconfig.h"
+#include "core/model/cellstyle.h"
+#include "core/package/screenloader.h"
+#include "core/records/datamodule.h"
+#include "core/records/recordstore.h"
+#include "ui/controls/colorspeedbutton.h"
+#include "ui/controls/fontfaces.h"
+#include "ui/controls/xcombobox.h"
+#include "ui/controls/xpanel.h"
+#include "ui/keypad/keypad.h"
+#include "ui/screens/cellcontrols.h"
+#include "ui/screens/cellevents.h"
+#include "ui/screens/dialogs.h"
+#include "ui/screens/primarydisplay.h"
+#include "ui/screens/wantedsizekeeper.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+constexpr int kSTPanelWidth = 306;
+constexpr int kLockPanelWidth = 237;
+constexpr int kLockPanelHeight = 50;
+const QColor kKeyPanelText(0x00, 0xCC, 0xFF);
+const QColor kKeyPanelBack(0x11, 0x11, 0x11);
+
+quint32 controlKey(int row, int column)
+{
+    return quint32(row) * 1000u + quint32(column);
+}
+
+QScrollArea *makeArea(QWidget *parent, const QString &name)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(area);
+    content->setObjectName(name + QStringLiteral("Content"));
+    content->setFont(pixelFont(QStringLiteral("Tahoma"), 16));
+    area->setWidget(content);
+    area->setWidgetResizable(false);
+    return area;
+}
+
+TxPanel *makeKeyPanel(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *panel = new TxPanel(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(geometry);
+    panel->setColor(kKeyPanelBack);
+    panel->setFontColor(kKeyPanelText);
+    panel->setFont(pixelFont(QStringLiteral("Tahoma"), 24));
+    panel->setBorderPattern(0);
+    panel->setMargin(4);
+    return panel;
+}
+
+QWidget *makeKeyPad(QWidget *parent, const QString &name)
+{
+    auto *pad = new QWidget(parent);
+    pad->setObjectName(name);
+    pad->setAutoFillBackground(true);
+    QPalette p = pad->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    pad->setPalette(p);
+    return pad;
+}
+
+// Half of a width, rounded to the nearest integer with halves going to the even neighbour.
+int halfToEven(int width)
+{
+    return int(std::nearbyint(width / 2.0));
+}
+
+} // namespace
+
+Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs,
+                             QWidget *loadingScreen, QWidget *parent)
+    : QDialog(parent), m_model(session), m_db(db), m_dialogs(dialogs),
+      m_loadingScreen(loadingScreen)
+{
+    if (!m_dialogs) {
+        m_ownDialogs = std::make_unique<MessageBoxDialogs>();
+        m_dialogs = m_ownDialogs.get();
+    }
+    setObjectName(QStringLiteral("velmora02Frm"));
+    setWindowTitle(QStringLiteral("VELMORA"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    // FormCreate: every cell starts from its start values (the grid is new).
+    m_model.grid().clear();
+    m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
+    m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records, &db);
+    m_sizeKeeper = new WantedSizeKeeper(this);
+    m_events = new CellEvents(*this);
+    buildFrame();
+    connect(this, &Tvelmora02Frm::docNameClicked, m_events, &CellEvents::docNameClick);
+    connect(m_scrnList, &TxComboBox::exited, m_events,
+            [this] { m_events->scrnListExit(m_scrnList); });
+    connect(m_scrnIDList, &TxComboBox::exited, m_events,
+            [this] { m_events->scrnListExit(m_scrnIDList); });
+    resize(1274, 739);
+}
+
+Tvelmora02Frm::~Tvelmora02Frm()
+{
+    // FormDestroy: the on-close lines, the display back to landscape, the loading screen away.
+    if (m_built)
+        m_runner->ExecCommandOnClose();
+    // No cell handler may run while the controls go.
+    delete m_events;
+    m_events = nullptr;
+    turnDisplay(false);
+    if (m_loadingScreen)
+        m_loadingScreen->close();
+}
+
+void Tvelmora02Frm::buildFrame()
+{
+    m_sT = new QScrollArea(this);
+    m_sT->setObjectName(QStringLiteral("sT"));
+    m_sT->setFrameShape(QFrame::NoFrame);
+    m_sT->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *top = new QWidget(m_sT);
+    top->setAutoFillBackground(true);
+    QPalette p = top->palette();
+    p.setColor(QPalette::Window, QColor(0x3A, 0x6E, 0xA5)); // the desktop's background colour
+    top->setPalette(p);
+    m_sT->setWidget(top);
+    m_sT->setWidgetResizable(true);
+
+    m_docName = new QLabel(QStringLiteral("文書名"), top);
+    m_docName->setObjectName(QStringLiteral("docName"));
+    m_docName->setFont(pixelFont(QStringLiteral("Tahoma"), 21));
+    QPalette lp = m_docName->palette();
+    lp.setColor(QPalette::WindowText, Qt::white);
+    m_docName->setPalette(lp);
+    m_docName->move(16, 10);
+    m_docName->installEventFilter(this);
+
+    m_keyBoardBtn = new TColorSpeedButton(top);
+    m_keyBoardBtn->setObjectName(QStringLiteral("KeyBoardBtn"));
+    m_keyBoardBtn->setText(QStringLiteral("⌨"));
+    m_keyBoardBtn->setColor(QColor(0x22, 0x22, 0x22));
+    m_keyBoardBtn->setFontColor(kKeyPanelText);
+    m_keyBoardBtn->setGeometry(0, 8, 52, 25);
+    connect(m_keyBoardBtn, &QAbstractButton::clicked, this, &Tvelmora02Frm::KeyBoardBtnClick);
+
+    m_sTPanel = new QWidget(top);
+    m_sTPanel->setObjectName(QStringLiteral("sTPanel"));
+    m_scrnList = new TxComboBox(m_sTPanel);
+    m_scrnList->setObjectName(QStringLiteral("scrnList"));
+    m_scrnList->setStyle(cxsDropDownList);
+    m_scrnList->setFont(pixelFont(QStringLiteral("Tahoma"), 21));
+    m_scrnList->setGeometry(4, 2, 297, 35);
+    m_scrnIDList = new TxComboBox(m_sTPanel);
+    m_scrnIDList->setObjectName(QStringLiteral("scrnIDList"));
+    m_scrnIDList->setVisible(false);
+
+    m_sH = makeArea(this, QStringLiteral("sH"));
+    m_sH->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sV = makeArea(this, QStringLiteral("sV"));
+    buildKeyPads();
+
+    m_lockPanel = new QWidget(this);
+    m_lockPanel->setObjectName(QStringLiteral("LockPanel"));
+    m_lockPanel->resize(kLockPanelWidth, kLockPanelHeight);
+    m_lockPanel->setAutoFillBackground(true);
+    m_lockPanel->hide();
+    m_unLockBtn = new TColorSpeedButton(m_lockPanel);
+    m_unLockBtn->setObjectName(QStringLiteral("UnLockbtn"));
+    m_unLockBtn->setText(QStringLiteral("ロック解除"));
+    m_unLockBtn->setColor(QColor(0x22, 0x22, 0x22));
+    m_unLockBtn->setFontColor(kKeyPanelText);
+    m_unLockBtn->setFont(pixelFont(QStringLiteral("Tahoma"), 21));
+    m_unLockBtn->setGeometry(4, 4, kLockPanelWidth - 8, kLockPanelHeight - 8);
+    connect(m_unLockBtn, &QAbstractButton::clicked, m_events, &CellEvents::UnLockbtnClick);
+}
+
+void Tvelmora02Frm::buildKeyPads()
+{
+    m_keyPad = makeKeyPad(this, QStringLiteral("l_keyPad"));
+    m_kbdDesc = makeKeyPanel(m_keyPad, QStringLiteral("KbdDesc"), QRect(8, 8, 204, 81));
+    m_kbdData = makeKeyPanel(m_keyPad, QStringLiteral("KbdData"), QRect(8, 80, 204, 81));
+    m_keyPadP = makeKeyPad(this, QStringLiteral("l_keyPadP"));
+    m_kbdDescP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDescP"), QRect(8, 8, 188, 122));
+    m_kbdDataP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDataP"), QRect(8, 120, 188, 121));
+    m_keyPadP->hide();
+    m_keys = new KeyPad(*this);
+    m_keys->build();
+}
+
+void Tvelmora02Frm::layoutFrame()
+{
+    const int w = width();
+    const int h = height();
+    m_sT->setGeometry(0, 0, w, TopBarHeight);
+    m_sTPanel->setGeometry(w - kSTPanelWidth, 0, kSTPanelWidth, TopBarHeight);
+    m_sH->setGeometry(0, TopBarHeight, w, m_headerHeight);
+    m_sH->widget()->resize(w, m_headerHeight);
+    const int dataHeight = std::max(0, h - TopBarHeight - m_headerHeight);
+    m_sV->setGeometry(0, TopBarHeight + m_headerHeight, w, dataHeight);
+    m_sV->widget()->resize(w - m_sV->verticalScrollBar()->sizeHint().width(),
+                           std::max(m_scrollRange, 1));
+    m_keyPad->setGeometry(0, h - KeyPadHeight, w, KeyPadHeight);
+    m_keyPadP->setGeometry(0, h - KeyPadHeightP, w, KeyPadHeightP);
+    m_keyPad->raise();
+    m_keyPadP->raise();
+    m_lockPanel->raise();
+}
+
+void Tvelmora02Frm::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    layoutFrame();
+}
+
+bool Tvelmora02Frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_docName && event->type() == QEvent::MouseButtonRelease)
+        Q_EMIT docNameClicked();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tvelmora02Frm::setDocumentName(const QString &name)
+{
+    m_docName->setText(name);
+    m_docName->adjustSize();
+}
+
+void Tvelmora02Frm::selectShownScreen()
+{
+    const int position =
+        int(std::max<qsizetype>(0, m_scrnIDList->items().indexOf(m_model.state().ScrnID)));
+    m_scrnList->setItemIndex(position);
+    m_scrnList->setText(m_scrnList->items().value(position));
+}
+
+void Tvelmora02Frm::turnDisplay(bool portrait)
+{
+    try {
+        ScreenRotation::ChangeOrientation(portrait ? ScreenRotation::DMDO_90
+                                                   : ScreenRotation::DMDO_DEFAULT);
+    } catch (const Error &e) {
+        showError(e.message());
+    }
+}
+
+void Tvelmora02Frm::FormShow()
+{
+    EntryFormState &state = m_model.state();
+    const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
+    state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
+    state.extSDpath = config.packageFolder();
+    state.httpUse = config.serverMode();
+    m_events->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
+    m_records->createTable();
+    selectShownScreen();
+    // Only a pick by the worker switches screens, not the selection shown above.
+    connect(m_scrnList, &TxComboBox::changed, m_events, &CellEvents::scrnListChange,
+            Qt::UniqueConnection);
+    const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath + state.GrpID);
+    m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
+    m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
+    if (layout.headerFound) {
+        turnDisplay(layout.portrait);
+        m_sizeKeeper->recordDisplay(state.FOWidth, state.FOHeight);
+        resize(state.FOWidth, state.FOHeight);
+        state.SCWidth = m_sizeKeeper->SCWidth;
+        state.SCHeight = m_sizeKeeper->SCHeight;
+    }
+    m_headerHeight = layout.headerHeight;
+    m_scrollRange = layout.scrollRange;
+    buildControls(layout.headerBorderColor, layout.dataBorderColor);
+    layoutFrame();
+    m_built = true;
+    m_runner->ExecCommandOnLoad();
+    m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
+    m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
+    KeyPadShow(keyPadWanted());
+    for (TxPanel *panel : {m_kbdDesc, m_kbdData, m_kbdDescP, m_kbdDataP})
+        panel->setCaption(QString());
+    focusStartCell();
+}
+
+void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &dataBorder)
+{
+    QWidget *header = m_sH->widget();
+    QWidget *dataArea = m_sV->widget();
+    m_model.grid().forEachCell([&](const TCellAttr &cell) {
+        const bool headerRow = cell.RowType == u"H";
+        QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
+                                             headerRow ? headerBorder : dataBorder);
+        m_controls.insert(controlKey(cell.Row, cell.Column), control);
+        m_events->wire(control, cell.CellType);
+    });
+}
+
+bool Tvelmora02Frm::keyPadWanted() const
+{
+    return m_model.state().KeyBoardShow.toLower() == u"show";
+}
+
+void Tvelmora02Frm::focusStartCell()
+{
+    const QString &start = m_model.state().StartAddress;
+    if (start.isEmpty())
+        return;
+    const TCellAttr *found = nullptr;
+    m_model.grid().forEachCell([&](const TCellAttr &cell) {
+        if (!found && cell.Address == start)
+            found = &cell;
+    });
+    if (!found)
+        return;
+    const QString &type = found->CellType;
+    if (type != u"B" && type != u"G" && type != u"X" && type != u"A") {
+        m_events->setStartCell(cellControl(found->Row, found->Column));
+        focusCell(found->Row, found->Column);
+    }
+    KeyPadShow(keyPadWanted());
+}
+
+void Tvelmora02Frm::KeyPadShow(bool flg)
+{
+    const QString &orientation = m_model.state().docOrt;
+    m_keyPad->setVisible(flg && orientation == u"L");
+    m_keyPadP->setVisible(flg && orientation == u"P");
+}
+
+void Tvelmora02Frm::KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode)
+{
+    m_keys->KbdChangeButtonFace(CellType, Param, spMode);
+}
+
+TxPanel *Tvelmora02Frm::kbdDescPanel() const
+{
+    return m_model.state().docOrt == u"L" ? m_kbdDesc : m_kbdDescP;
+}
+
+TxPanel *Tvelmora02Frm::kbdDataPanel() const
+{
+    return m_model.state().docOrt == u"L" ? m_kbdData : m_kbdDataP;
+}
+
+void Tvelmora02Frm::LockScreen()
+{
+    m_sH->setEnabled(false);
+    m_sV->setEnabled(false);
+    m_lockPanel->show();
+    m_lockPanel->raise();
+}
+
+void Tvelmora02Frm::KeyBoardBtnClick()
+{
+    KeyPadShow(m_keyPad->isHidden() && m_keyPadP->isHidden());
+}
+
+QWidget *Tvelmora02Frm::cellControl(int row, int column) const
+{
+    return m_controls.value(controlKey(row, column), nullptr);
+}
+
+void Tvelmora02Frm::showCellValue(int row, int column)
+{
+    if (QWidget *control = cellControl(row, column))
+        showCellInControl(control, m_model.grid().at(row, column), m_model.state());
+}
+
+void Tvelmora02Frm::focusCell(int row, int column)
+{
+    if (QWidget *control = cellControl(row, column)) {
+        control->setFocus(Qt::OtherFocusReason);
+        const QRect r = control->geometry();
+        if (control->parentWidget() == m_sV->widget())
+            m_sV->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2);
+    }
+}
+
+bool Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
+                             const QString &noCaption)
+{
+    return m_dialogs->askYesNo(this, message, yesCaption, noCaption);
+}
+
+void Tvelmora02Frm::showMessage(const QString &message)
+{
+    m_dialogs->message(this, message);
+}
+
+void Tvelmora02Frm::showError(const QString &message)
+{
+    m_dialogs->error(this, message);
+}
+
+void Tvelmora02Frm::switchToScreen(const QString &scrnID)
+{
+    m_switchedScreen = scrnID;
+    done(ResultSwitchScreen);
+}
+
+void Tvelmora02Frm::setScreenListEnabled(bool enabled)
+{
+    m_scrnList->setEnabled(enabled);
+}
+
+} // namespace velmora

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+
+namespace velmora {
+
+class CellEvents;
+class CommandRunner;
+class Dialogs;
+class KeyPad;
+class RecordStore;
+class TColorSpeedButton;
+class TvelmoraDBFrm;
+class TxComboBox;
+class TxPanel;
+class WantedSizeKeeper;
+
+// The entry screen: a fixed frame (top bar with the document name, keyboard button and screen
+// list; the header area sH; the data area sV; the landscape and portrait keypad panels; the
+// lock panel) and one control per cell of the shown screen, built from the screen definition
+// each time the form is shown. Results: 3 back to the lists, 4 open the document again on the
+// screen in switchedScreen().
+class Tvelmora02Frm : public QDialog, public ScreenPort
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TopBarHeight = 41;
+    static constexpr int KeyPadHeight = 170;
+    static constexpr int KeyPadHeightP = 250;
+    static constexpr int ResultBackToLists = 3;
+    static constexpr int ResultSwitchScreen = 4;
+
+    // `dialogs` may be null: message boxes are used then. `loadingScreen` is closed when the
+    // form goes.
+    Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs = nullptr,
+                  QWidget *loadingScreen = nullptr, QWidget *parent = nullptr);
+    ~Tvelmora02Frm() override;
+
+    EntryModel &model() { return m_model; }
+    RecordStore &records() { return *m_records; }
+    CommandRunner &runner() { return *m_runner; }
+
+    // Filled by the selection screen before FormShow.
+    void setDocumentName(const QString &name);
+    TxComboBox *scrnList() const { return m_scrnList; }
+    TxComboBox *scrnIDList() const { return m_scrnIDList; }
+
+    // Builds the screen from its definition: configuration, record table, screen list, header,
+    // window size and orientation, cells and their controls, areas, on-load lines, keypad and
+    // start focus. Throws velmora::Error (naming file, line and field of a bad definition).
+    void FormShow();
+
+    void KeyPadShow(bool flg);
+    void KeyBoardBtnClick();
+    // Key captions of the keypad for a cell type (see KeyPad).
+    void KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode);
+
+    // Locks the screen after a held approval: both cell areas disabled, the lock panel shown
+    // until its unlock button is tapped.
+    void LockScreen();
+
+    KeyPad &keyPad() { return *m_keys; }
+    CellEvents &cellEvents() { return *m_events; }
+    Dialogs &dialogs() { return *m_dialogs; }
+
+    // The screen a "changescreen" asked for, when the form ended with result 4.
+    QString switchedScreen() const { return m_switchedScreen; }
+
+    // The control of a cell, or null.
+    QWidget *cellControl(int row, int column) const;
+
+    // Parts of the frame, for the input handlers and for tests.
+    QScrollArea *sT() const { return m_sT; }
+    QScrollArea *sH() const { return m_sH; }
+    QScrollArea *sV() const { return m_sV; }
+    QWidget *l_keyPad() const { return m_keyPad; }
+    QWidget *l_keyPadP() const { return m_keyPadP; }
+    TxPanel *KbdDesc() const { return m_kbdDesc; }
+    TxPanel *KbdData() const { return m_kbdData; }
+    TxPanel *KbdDescP() const { return m_kbdDescP; }
+    TxPanel *KbdDataP() const { return m_kbdDataP; }
+    QWidget *LockPanel() const { return m_lockPanel; }
+    TColorSpeedButton *UnLockbtn() const { return m_unLockBtn; }
+    // The description and buffer panels of the keypad that matches the orientation.
+    TxPanel *kbdDescPanel() const;
+    TxPanel *kbdDataPanel() const;
+    TColorSpeedButton *KeyBoardBtn() const { return m_keyBoardBtn; }
+    QLabel *docName() const { return m_docName; }
+    int scrollRange() const { return m_scrollRange; }
+
+    // ScreenPort
+    void showCellValue(int row, int column) override;
+    void focusCell(int row, int column) override;
+    void keyPadShow(bool show) override { KeyPadShow(show); }
+    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
+                  const QString &noCaption = QString()) override;
+    void showMessage(const QString &message) override;
+    void showError(const QString &message) override;
+    void switchToScreen(const QString &scrnID) override;
+    void setScreenListEnabled(bool enabled) override;
+
+Q_SIGNALS:
+    // The document-name label was tapped.
+    void docNameClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildKeyPads();
+    void layoutFrame();
+    void selectShownScreen();
+    void buildControls(const QString &headerBorder, const QString &dataBorder);
+    void focusStartCell();
+    bool keyPadWanted() const;
+    void turnDisplay(bool portrait);
+
+    EntryModel m_model;
+    TvelmoraDBFrm &m_db;
+    std::unique_ptr<Dialogs> m_ownDialogs;
+    Dialogs *m_dialogs;
+    QPointer<QWidget> m_loadingScreen;
+    std::unique_ptr<RecordStore> m_records;
+    std::unique_ptr<CommandRunner> m_runner;
+    QHash<quint32, QWidget *> m_controls; // by row * 1000 + column
+
+    QScrollArea *m_sT = nullptr;
+    QLabel *m_docName = nullptr;
+    TColorSpeedButton *m_keyBoardBtn = nullptr;
+    QWidget *m_sTPanel = nullptr;
+    TxComboBox *m_scrnList = nullptr;
+    TxComboBox *m_scrnIDList = nullptr;
+    QScrollArea *m_sH = nullptr;
+    QScrollArea *m_sV = nullptr;
+    QWidget *m_keyPad = nullptr;
+    QWidget *m_keyPadP = nullptr;
+    TxPanel *m_kbdDesc = nullptr;
+    TxPanel *m_kbdData = nullptr;
+    TxPanel *m_kbdDescP = nullptr;
+    TxPanel *m_kbdDataP = nullptr;
+    QWidget *m_lockPanel = nullptr;
+    TColorSpeedButton *m_unLockBtn = nullptr;
+    KeyPad *m_keys = nullptr;
+    CellEvents *m_events = nullptr;
+    WantedSizeKeeper *m_sizeKeeper = nullptr;
+
+    int m_headerHeight = 0;
+    int m_scrollRange = 0;
+    bool m_built = false;
+    QString m_switchedScreen;
+};
+
+} // namespace velmora

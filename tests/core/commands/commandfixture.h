@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/commands/commandregistry.h"
+#include "core/commands/commandrunner.h"
+#include "core/common/error.h"
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+#include "core/records/recordstore.h"
+#include "core/records/sqlitedatabase.h"
+#include "support/gridcells.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace velmora::test {
+
+// A screen that records what the core shows and answers questions from a script.
+class RecordingPort : public ScreenPort
+{
+public:
+    struct Question {
+        QString message;
+        QString yesCaption;
+        QString noCaption;
+    };
+
+    void showCellValue(int row, int column) override { shown.emplace_back(row, column); }
+    void focusCell(int row, int column) override { focused.emplace_back(row, column); }
+    void keyPadShow(bool show) override { keyPad.push_back(show); }
+    bool askYesNo(const QString &message, const QString &yesCaption,
+                  const QString &noCaption) override
+    {
+        questions.push_back({message, yesCaption, noCaption});
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << message.toStdString();
+            return true;
+        }
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void showMessage(const QString &message) override { messages << message; }
+    void showError(const QString &message) override { errors << message; }
+    void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
+    void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
+
+    std::vector<std::pair<int, int>> shown;
+    std::vector<std::pair<int, int>> focused;
+    std::vector<bool> keyPad;
+    std::vector<Question> questions;
+    std::deque<bool> answers;
+    QStringList messages;
+    QStringList errors;
+    QStringList switchedTo;
+    std::optional<bool> screenListEnabled;
+};
+
+// The standard commands plus three probes: "rec" and "calc" note their arguments, "fail"
+// raises an error.
+inline CommandRegistry probeRegistry(std::vector<QStringList> &calls)
+{
+    CommandRegistry registry = buildStandardCommands();
+    auto recorder = [&calls](const QString &name) {
+        return [&calls, name](CommandContext &, const QStringList &args) {
+            calls.push_back(QStringList{name} + args);
+        };
+    };
+    registry.add({QStringLiteral("rec"), 3, false, recorder(QStringLiteral("rec"))});
+    registry.add({QStringLiteral("calc"), 4, false, recorder(QStringLiteral("calc"))});
+    registry.add(
+        {QStringLiteral("fail"), 0, false, [&calls](CommandContext &, const QStringList &) {
+             calls.push_back({QStringLiteral("fail")});
+             throw Error(QStringLiteral("probe failed"));
+         }});
+    return registry;
+}
+
+// A real entry screen model with a record store in a fresh database, and a runner on it.
+class CommandFixture : public ::testing::Test
+{
+protected:
+    CommandFixture()
+    {
+        model.state().DocID = QStringLiteral("DOC1");
+        model.state().DocVer = QStringLiteral("1");
+        model.state().ScrnID = QStringLiteral("S1");
+        records.createTable();
+    }
+
+    TCellAttr &put(int row, int column, const QString &type, const QString &address,
+                   const QString &data = QString())
+    {
+        TCellAttr &cell = putCell(model, row, column, type, address, data);
+        cell.DataFormatted = data;
+        return cell;
+    }
+
+    const TCellAttr &cellAt(const QString &address)
+    {
+        EXPECT_TRUE(model.GetCellInfoTemp(address, -999)) << address.toStdString();
+        return model.grid().at(session.CellInfoTemp.Row, session.CellInfoTemp.Column);
+    }
+
+    void run(const QString &line) { runner.ExecCommand(line); }
+
+    // Stored rows of the record table as "Address=Dat|DataFmt|Param" under a key.
+    QStringList storedRows(const QString &key)
+    {
+        SqliteStatement select = db.prepare(QStringLiteral(
+            "select Address, Dat, DataFmt, Param from vmData where KeyDat=?1 order by Address"));
+        select.bind(1, key);
+        QStringList rows;
+        while (select.step())
+            rows << select.text(0) + u'=' + select.text(1) + u'|' + select.text(2) + u'|' +
+                        select.text(3);
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    SqliteDatabase db{dir.filePath(QStringLiteral("vm.db"))};
+    Session session;
+    EntryModel model{session};
+    RecordingPort port;
+    RecordStore records{db, model, &port};
+    std::vector<QStringList> calls;
+    CommandRegistry registry = probeRegistry(calls);
+    CommandRunner runner{model, port, records, nullptr, registry};
+};
+
+} // namespace velmora::test

@@ -1,0 +1,96 @@
+#include "core/common/inifile.h"
+#include "core/common/textcodec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+
+namespace {
+
+// cp932 maps its wave dash to U+FF5E, so the round trip uses characters that map one to one.
+const QString kJapanese = u"検査記録①ｱｲｳ～－"_s;
+
+TEST(TextCodec, Cp932RoundTripsVendorCharacters)
+{
+    const QByteArray bytes = encodeCp932(kJapanese);
+    // ① is a vendor character at 0x8740 in cp932; plain Shift_JIS has no code for it.
+    EXPECT_TRUE(bytes.contains("\x87\x40"));
+    EXPECT_EQ(decodeCp932(bytes), kJapanese);
+    // Double-byte length: a half-width kana is one byte, the others two.
+    EXPECT_EQ(encodeCp932(u"ABCｱ検"_s).size(), 6);
+}
+
+TEST(TextCodec, BadBytesBecomeReplacementCharacters)
+{
+    EXPECT_EQ(decodeCp932(QByteArray("a\x81")), u"a\uFFFD"_s);
+    EXPECT_EQ(encodeCp932(u"a😀b"_s), QByteArray("a?b"));
+}
+
+TEST(TextCodec, ByteOrderMarkPicksTheEncoding)
+{
+    QByteArray utf16le("\xFF\xFE");
+    utf16le += QByteArray(reinterpret_cast<const char *>(kJapanese.utf16()), kJapanese.size() * 2);
+    QByteArray utf16be("\xFE\xFF");
+    for (QChar c : kJapanese) {
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf-8 with mark", QByteArray("\xEF\xBB\xBF") + kJapanese.toUtf8()},
+        {"utf-16 le", utf16le},
+        {"utf-16 be", utf16be},
+        {"cp932 without mark", encodeCp932(kJapanese)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(decodeTextFile(c.bytes), kJapanese) << c.name;
+}
+
+TEST(TextCodec, LinesEndWithAnyLineBreak)
+{
+    EXPECT_EQ(splitLines(u"a\r\nb\nc\rd"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    EXPECT_EQ(splitLines(u"a\r\n\r\nb\r\n"_s), (QStringList{u"a"_s, u""_s, u"b"_s}));
+    EXPECT_EQ(splitLines(u"\n"_s), (QStringList{u""_s}));
+    EXPECT_TRUE(splitLines(QString()).isEmpty());
+}
+
+TEST(IniFile, ReadsWithoutRegardToCaseAndWritesInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DatabaseInfo.Ini"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; terminal settings\r\n[FireDAC]\r\nmysuse=ON\r\nSDCARDPATH = "
+               "E\r\n\r\n[Other]\r\nX=1\r\n");
+    file.close();
+
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(u"firedac"_s, u"MYSUSE"_s), u"ON"_s);
+    EXPECT_EQ(ini.readString(u"FireDAC"_s, u"SDCARDPATH"_s), u" E"_s); // the value as written
+    EXPECT_EQ(ini.readString(u"FireDAC"_s, u"MISSING"_s, u"dflt"_s), u"dflt"_s);
+    EXPECT_EQ(ini.readString(u"Nowhere"_s, u"X"_s), QString());
+
+    ini.writeString(u"FIREDAC"_s, u"MYSUSE"_s, u"OFF"_s);
+    ini.writeString(u"FireDAC"_s, u"MYSSERVER"_s, u"host"_s);
+    ini.writeString(u"New"_s, u"K"_s, u"v"_s);
+    ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+
+    IniFile again(path);
+    EXPECT_EQ(again.readString(u"FireDAC"_s, u"MYSUSE"_s), u"OFF"_s);
+    EXPECT_EQ(again.readString(u"FireDAC"_s, u"MYSSERVER"_s), u"host"_s);
+    EXPECT_EQ(again.readString(u"Other"_s, u"X"_s), u"1"_s);
+    EXPECT_EQ(again.readString(u"New"_s, u"K"_s), u"v"_s);
+    EXPECT_EQ(again.keys(u"FireDAC"_s),
+              (QStringList{u"mysuse"_s, u"SDCARDPATH"_s, u"MYSSERVER"_s}));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("; terminal settings\n[FireDAC]\nmysuse=OFF\n"));
+}
+
+} // namespace

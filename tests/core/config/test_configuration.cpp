@@ -1,0 +1,117 @@
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/config/terminalconfig.h"
+#include "core/records/datamodule.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+
+namespace {
+
+class Configuration : public ::testing::Test
+{
+protected:
+    void writeIni(const QByteArray &content, const QString &name = u"DatabaseInfo.Ini"_s)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString exe() const { return dir.filePath(u"velmora"_s); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Configuration, OnlyExactlyOnIsServerMode)
+{
+    struct Case {
+        QByteArray line;
+        bool server;
+    } cases[] = {
+        {"MYSUSE=ON", true},   {"MYSUSE=on", false},  {"MYSUSE= ON", false},
+        {"MYSUSE=ON ", false}, {"MYSUSE=OFF", false}, {"", false},
+    };
+    for (const Case &c : cases) {
+        writeIni("[FireDAC]\n" + c.line + "\n");
+        EXPECT_EQ(TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s)).serverMode(), c.server)
+            << c.line.constData();
+    }
+}
+
+TEST_F(Configuration, KeysHaveTheirDefaults)
+{
+    writeIni("[FireDAC]\nMYSSERVER=db.local\n");
+    const TerminalConfig c = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+    EXPECT_EQ(c.MYSSERVER, u"db.local"_s);
+    EXPECT_EQ(c.MYSDATABASE, QString());
+    EXPECT_EQ(c.SDCARDPATH, u"D"_s);
+    EXPECT_EQ(c.mysqlUser, u"velm"_s);
+    EXPECT_EQ(c.mysqlPassword, u"tiro"_s);
+    EXPECT_EQ(c.mysqlPort, 3306);
+    EXPECT_TRUE(c.dataPath.endsWith(u"/velmora"_s));
+    EXPECT_EQ(c.packageFolder(), u"/media/velmora/D/VelmoraDataV4/"_s);
+}
+
+TEST_F(Configuration, DriveLettersMapToFolders)
+{
+    writeIni("[FireDAC]\nSDCARDPATH=e\nDATAPATH=/srv/vm\nMYSUSER=insp\nMYSPASSWORD=secret\n"
+             "MYSPORT=3307\n[Drives]\nE=/mnt/card/\nF=/other\n");
+    const TerminalConfig c = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+    EXPECT_EQ(c.packageFolder(), u"/mnt/card/VelmoraDataV4/"_s);
+    EXPECT_EQ(c.driveFolder(u"f"_s), u"/other"_s);
+    EXPECT_EQ(c.driveFolder(u"G"_s), u"/media/velmora/G"_s);
+    EXPECT_EQ(c.databasePath(), u"/srv/vm/vm.db"_s);
+    EXPECT_EQ(c.imageFolder(), u"/srv/vm/image/"_s);
+    EXPECT_EQ(c.pdfFolder(), u"/srv/vm/pdf/"_s);
+    EXPECT_EQ(c.mysqlUser, u"insp"_s);
+    EXPECT_EQ(c.mysqlPassword, u"secret"_s);
+    EXPECT_EQ(c.mysqlPort, 3307);
+}
+
+TEST_F(Configuration, FileOpenNeedsTheConfigurationFile)
+{
+    TvelmoraDBFrm db(dir.filePath(u"data/vm.db"_s));
+    try {
+        File_Open(db, exe());
+        FAIL() << "no error without a configuration file";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), u"データベース情報ファイルがありません"_s);
+    }
+}
+
+TEST_F(Configuration, FileOpenMatchesTheNameWithoutCaseAndStaysLocalInCardMode)
+{
+    writeIni("[FireDAC]\nMYSUSE=OFF\nMYSSERVER=nowhere.invalid\nMYSDATABASE=vm\n",
+             u"databaseinfo.INI"_s);
+    TvelmoraDBFrm db(dir.filePath(u"a/b/vm.db"_s));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"a/b/vm.db"_s))); // folders made, file opened
+    EXPECT_TRUE(File_Open(db, exe()));
+    EXPECT_EQ(db.config().MYSSERVER, u"nowhere.invalid"_s);
+    EXPECT_EQ(db.config().MYSDATABASE, u"vm"_s);
+    EXPECT_FALSE(db.mysqlConnected());
+    EXPECT_EQ(db.config().iniPath, dir.filePath(u"databaseinfo.INI"_s));
+    EXPECT_TRUE(File_Close(db));
+}
+
+TEST(NullConversion, NullsAndBlanksAreEmptyOrZero)
+{
+    EXPECT_EQ(NullToSp(QVariant()), QString());
+    EXPECT_EQ(NullToSp(QVariant(12)), u"12"_s);
+    EXPECT_EQ(NullToZero(QVariant()), 0);
+    EXPECT_EQ(NullToZero(QVariant(u"   "_s)), 0);
+    EXPECT_EQ(NullToZero(QVariant(u"12"_s)), 12);
+    EXPECT_EQ(NullToZero(QVariant(u" -7 "_s)), -7);
+    EXPECT_DOUBLE_EQ(NullToExtended(QVariant(u"2.5"_s)), 2.5);
+    EXPECT_DOUBLE_EQ(NullToExtended(QVariant()), 0.0);
+    EXPECT_THROW(NullToZero(QVariant(u"1.5"_s)), Error);
+    EXPECT_THROW(NullToZero(QVariant(u"abc"_s)), Error);
+    EXPECT_THROW(NullToExtended(QVariant(u"1,5"_s)), Error);
+}
+
+} // namespace

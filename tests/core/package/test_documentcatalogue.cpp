@@ -1,0 +1,153 @@
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/package/documentcatalogue.h"
+#include "core/records/datamodule.h"
+#include "support/mariadbserver.h"
+#include "support/packagebuilder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+TEST(DocumentItems, NamePaddedToFortyFiveBytesVersionToFiveCharacters)
+{
+    struct Case {
+        const char *name;
+        QString documentName;
+        QString version;
+        QString expectedTail; // what follows the name
+    } cases[] = {
+        {"40 single-byte characters", QString(40, u'a'), u"1.0"_s, u"     1.0  2026.1.5"_s},
+        {"20 double-byte characters", QString(20, u'検'), u"1.0"_s, u"     1.0  2026.1.5"_s},
+        {"46 bytes", QString(23, u'検'), u"1.0"_s, u"1.0  2026.1.5"_s},
+        {"45 bytes", QString(45, u'a'), u"2.1.0"_s, u"2.1.02026.1.5"_s},
+        {"half-width kana count one byte", QString(44, u'ｱ'), u"1"_s, u" 1    2026.1.5"_s},
+        {"long version is cut", QString(45, u'x'), u"4.2.2.1"_s, u"4.2.22026.1.5"_s},
+    };
+    for (const Case &c : cases) {
+        const QString item =
+            documentItemText({u"DOC9"_s, c.documentName, c.version, u"2026.1.5"_s});
+        EXPECT_EQ(item, u"DOC9\r\n"_s + c.documentName + c.expectedTail) << c.name;
+    }
+    EXPECT_EQ(groupItemText({u"G1"_s, u"-"_s}), u"G1\r\n-"_s);
+    EXPECT_EQ(itemIdentifier(u"DOC9\r\nname"_s), u"DOC9"_s);
+}
+
+TEST(DocumentItems, LabelIsCutAtTheFirstRunOfFiveSpaces)
+{
+    const QString item = documentItemText({u"D1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s});
+    EXPECT_EQ(documentLabel(item), u"D1\u3000外観検査  "_s);
+    const QString full = documentItemText({u"D1"_s, QString(23, u'検'), u"1.0"_s, u"2026.1.5"_s});
+    EXPECT_EQ(documentLabel(full), QString());
+}
+
+class CardCatalogue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(writeLines(dir.filePath(u"G1/header.txt"_s),
+                               {headerLine({{0, u"DOC1"_s},
+                                            {1, u"2.0"_s},
+                                            {2, u"外観検査"_s},
+                                            {5, u"2026.12.1"_s},
+                                            {9, u"S1"_s},
+                                            {10, u"記録"_s}}),
+                                headerLine({{0, u"DOC1"_s}, {9, u"S2"_s}, {10, u"測定"_s}})}));
+        QFile stray(dir.filePath(u"readme.txt"_s));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CardCatalogue, ListsFoldersAndFilesDocumentsAndScreens)
+{
+    const DocumentCatalogue catalogue(dir.path());
+    QStringList ids;
+    for (const DocumentGroup &g : catalogue.groups()) {
+        ids << g.id;
+        EXPECT_EQ(g.description, u"-"_s);
+    }
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{u"G1"_s, u"readme.txt"_s}));
+
+    const auto documents = catalogue.documents(u"G1"_s);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].id, u"DOC1"_s);
+    EXPECT_EQ(documents[0].name, u"外観検査"_s);
+    EXPECT_EQ(documents[0].version, u"2.0"_s);
+    EXPECT_EQ(documents[0].releaseDate, u"2026.12.1"_s);
+
+    const auto screens = catalogue.screens(u"G1"_s, u"DOC1"_s);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].id, u"S2"_s);
+    EXPECT_EQ(screens[1].name, u"測定"_s);
+}
+
+TEST_F(CardCatalogue, UnreadableGroupsAndMissingFoldersAreNamed)
+{
+    const DocumentCatalogue catalogue(dir.path());
+    try {
+        catalogue.documents(u"readme.txt"_s);
+        FAIL() << "a plain file has no documents";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(u"readme.txt/header.txt"_s)) << e.message().toStdString();
+    }
+    EXPECT_THROW(DocumentCatalogue(dir.filePath(u"missing"_s)).groups(), Error);
+}
+
+TEST(ServerCatalogue, ListsComeFromTheServerTables)
+{
+    const MariaDbServer server = MariaDbServer::fromFixture();
+    if (server.port == 0)
+        GTEST_SKIP() << "the mariadb fixture is not running";
+    ScratchDatabase scratch(server.port);
+    const QString insertGroup = u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s;
+    scratch.exec(insertGroup,
+                 {u"G1"_s, u"第一工場"_s, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s});
+    scratch.exec(insertGroup,
+                 {u"G1"_s, u"第一工場"_s, u"DOC2"_s, u"寸法検査"_s, u"2.0"_s, u"2026.2.5"_s});
+    scratch.exec(insertGroup,
+                 {u"G2"_s, u"第二工場"_s, u"DOC3"_s, u"組立"_s, u"1.1"_s, u"2026.3.5"_s});
+    scratch.exec(u"INSERT INTO dochdr VALUES (?, ?, ?), (?, ?, ?)"_s,
+                 {u"DOC1"_s, u"S2"_s, u"測定"_s, u"DOC1"_s, u"S1"_s, u"記録"_s});
+
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(u"DatabaseInfo.Ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s
+                  .arg(server.port)
+                  .arg(scratch.name())
+                  .toUtf8());
+    ini.close();
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    ASSERT_TRUE(File_Open(db, dir.filePath(u"velmora"_s)));
+
+    const DocumentCatalogue catalogue(dir.path(), db);
+    const auto groups = catalogue.groups();
+    ASSERT_EQ(groups.size(), 2u);
+    QStringList names;
+    for (const auto &g : groups)
+        names << g.id + u':' + g.description;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{u"G1:第一工場"_s, u"G2:第二工場"_s}));
+
+    const auto documents = catalogue.documents(u"G1"_s);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0].name + documents[1].name, u"外観検査寸法検査"_s);
+    EXPECT_EQ(catalogue.documents(u"G9"_s).size(), 0u);
+
+    const auto screens = catalogue.screens(u"G1"_s, u"DOC1"_s);
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].id, u"S1"_s); // ascending screen identifier
+    EXPECT_EQ(screens[0].name, u"記録"_s);
+}
+
+} // namespace

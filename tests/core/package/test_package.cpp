@@ -1,0 +1,191 @@
+#include "core/common/error.h"
+#include "core/model/cellgrid.h"
+#include "core/package/celldefinition.h"
+#include "core/package/screenheader.h"
+#include "support/packagebuilder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The message of the error that `f` throws, or an empty text when it throws none.
+template <typename F> QString errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+TEST(DefinitionLine, CutsAtQuoteTabQuoteOnly)
+{
+    struct Case {
+        const char *name;
+        QString line;
+        QStringList expected;
+    } cases[] = {
+        {"three fields", u"\"a\"\t\"b\"\t\"c\""_s, {u"a"_s, u"b"_s, u"c"_s}},
+        {"empty fields survive", u"\"\"\t\"\"\t\"x\""_s, {u""_s, u""_s, u"x"_s}},
+        {"doubled quote stays doubled",
+         u"\"say \"\"hi\"\"\"\t\"b\""_s,
+         {u"say \"\"hi\"\""_s, u"b"_s}},
+        {"first and last character dropped whatever they are", u"Xa\"\t\"bY"_s, {u"a"_s, u"b"_s}},
+        {"a tilde cuts too", u"\"a~b\"\t\"c\""_s, {u"a"_s, u"b"_s, u"c"_s}},
+        {"a bare TAB does not cut", u"\"a\tb\""_s, {u"a\tb"_s}},
+        {"blanks are kept", u"\" a \"\t\"b c\""_s, {u" a "_s, u"b c"_s}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitDefinitionLine(c.line), c.expected) << c.name;
+}
+
+class Package : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Package, ChoosesTheHeaderLineOfAScreen)
+{
+    ASSERT_TRUE(writeLines(path(u"header.txt"_s),
+                           {headerLine({{0, u"DOC1"_s}, {9, u"S1"_s}, {10, u"一覧"_s}}),
+                            headerLine({{0, u"DOC1"_s}, {9, u"S2"_s}, {10, u"詳細"_s}}),
+                            headerLine({{0, u"DOC1"_s}, {9, u"S2"_s}, {10, u"重複"_s}})}));
+    const HeaderFile header = HeaderFile::read(path(u"header.txt"_s));
+    ASSERT_EQ(header.lines.size(), 3u);
+    EXPECT_EQ(header.lineForScreen(u"S2"_s)->field(10), u"詳細"_s);
+    EXPECT_EQ(header.lineForScreen(QString())->field(10), u"一覧"_s);
+    EXPECT_EQ(header.lineForScreen(u"S9"_s), nullptr);
+}
+
+TEST_F(Package, ReadsTheScreenHeaderColumns)
+{
+    const QString line = headerLine({{1, u"2.1"_s},
+                                     {6, u"1274"_s},
+                                     {7, u" 739 "_s},
+                                     {9, u"S1"_s},
+                                     {10, u"検査"_s},
+                                     {11, u"@A01"_s},
+                                     {12, u"SHOW"_s},
+                                     {13, u"P"_s},
+                                     {15, u"#102030"_s},
+                                     {16, u"#405060"_s},
+                                     {20, u"K"_s}});
+    const ScreenHeader h = ScreenHeader::fromLine({u"header.txt"_s, 1, splitHeaderLine(line)});
+    EXPECT_EQ(h.DocVer, u"2.1"_s);
+    EXPECT_EQ(h.formLong, 1274);
+    EXPECT_EQ(h.formShort, 739);
+    EXPECT_EQ(h.ScreenName, u"検査"_s);
+    EXPECT_EQ(h.StartAddress, u"@A01"_s);
+    EXPECT_EQ(h.KeyBoardShow, u"SHOW"_s);
+    EXPECT_EQ(h.docOrt, u"P"_s);
+    EXPECT_EQ(h.headerBorderColor, u"#102030"_s);
+    EXPECT_EQ(h.borderColor, u"#405060"_s);
+    EXPECT_EQ(h.inpPos, u"K"_s);
+}
+
+TEST_F(Package, BadHeaderLinesNameFileLineAndColumn)
+{
+    const QString file = path(u"header.txt"_s);
+    struct Case {
+        const char *name;
+        QString line;
+        QString expectedPart;
+    } cases[] = {
+        {"too few fields", headerLine({{9, u"S1"_s}}, 12),
+         u"20 番目の項目がありません (この行の項目は 12 個です)"_s},
+        {"width is no number", headerLine({{6, u"wide"_s}, {9, u"S1"_s}}),
+         u"6 番目の項目 'wide' は整数ではありません"_s},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writeLines(file, {u""_s, c.line}));
+        const HeaderFile header = HeaderFile::read(file);
+        const QString message =
+            errorOf([&] { ScreenHeader::fromLine(*header.lineForScreen(u"S1"_s)); });
+        EXPECT_TRUE(message.contains(file + u" の 2 行目"_s)) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.expectedPart)) << c.name << ": " << message.toStdString();
+    }
+}
+
+TEST_F(Package, LoadsTheCellsOfOneScreenInEveryEncoding)
+{
+    CellLine first{.row = 0,
+                   .column = 0,
+                   .type = u"N"_s,
+                   .address = u"@A01"_s,
+                   .more = {{8, u"寸法①"_s},
+                            {11, u"3"_s},
+                            {13, u" 12 "_s},
+                            {14, u""_s},
+                            {26, u"#FFFFFF"_s},
+                            {58, u"\"a\",\"b\""_s},
+                            {59, u"auto"_s}}};
+    CellLine overwritten{.row = 0, .column = 1, .type = u"S"_s, .address = u"@OLD"_s};
+    CellLine later{.row = 0, .column = 1, .type = u"M"_s, .address = u"@NEW"_s};
+    CellLine otherScreen{.screen = u"S2"_s, .row = 1, .column = 0, .address = u"@S2"_s};
+    const QStringList lines = {definitionLine(first), u""_s, definitionLine(overwritten),
+                               definitionLine(otherScreen), definitionLine(later)};
+    for (Encoding encoding : {Encoding::Cp932, Encoding::Utf8Bom, Encoding::Utf16LeBom}) {
+        for (const QString &lineBreak : {u"\r\n"_s, u"\n"_s, u"\r"_s}) {
+            ASSERT_TRUE(writeLines(path(u"data.txt"_s), lines, encoding, lineBreak));
+            CellGrid grid;
+            const DefinitionFile data = DefinitionFile::read(path(u"data.txt"_s));
+            EXPECT_EQ(data.lines.size(), 4u); // the empty line is skipped
+            EXPECT_EQ(loadScreenCells(data, u"S1"_s, grid), 3);
+            const TCellAttr &a = grid.at(0, 0);
+            EXPECT_EQ(a.CellType, u"N"_s);
+            EXPECT_EQ(a.Desc, u"寸法①"_s);
+            EXPECT_EQ(a.TagID, 3);
+            EXPECT_EQ(a.X, 12);
+            EXPECT_EQ(a.Y, 0);
+            EXPECT_EQ(a.Color, u"#FFFFFF"_s);
+            EXPECT_EQ(a.Params, u"\"a\",\"b\""_s);
+            EXPECT_EQ(a.AutoScroll, u"auto"_s);
+            EXPECT_EQ(a.RowCtrl, -1);
+            EXPECT_EQ(grid.at(0, 1).Address, u"@NEW"_s);
+            EXPECT_FALSE(grid.exists(1, 0));
+        }
+    }
+}
+
+TEST_F(Package, BadDefinitionLinesNameFileLineAndField)
+{
+    struct Case {
+        const char *name;
+        QString line;
+        QString expectedPart;
+    } cases[] = {
+        {"too few fields", definitionLine({}, 42), u"項目が 42 個しかありません (60 個必要です)"_s},
+        {"row outside the grid", definitionLine({.row = 513}),
+         u"セルの位置 (行 513, 列 0) がグリッド"_s},
+        {"column outside the grid", definitionLine({.column = -1}), u"セルの位置 (行 0, 列 -1)"_s},
+        {"text in an integer column", definitionLine({.more = {{15, u"12px"_s}}}),
+         u"15 列目 (Width): '12px' は整数ではありません"_s},
+    };
+    const QString file = path(u"data.txt"_s);
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writeLines(file, {definitionLine({}), c.line}));
+        CellGrid grid;
+        const QString message =
+            errorOf([&] { loadScreenCells(DefinitionFile::read(file), u"S1"_s, grid); });
+        EXPECT_TRUE(message.contains(file + u" の 2 行目"_s))
+            << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(c.expectedPart)) << c.name << ": " << message.toStdString();
+    }
+}
+
+TEST_F(Package, MissingFileIsNamed)
+{
+    const QString missing = path(u"nowhere/data.txt"_s);
+    EXPECT_TRUE(errorOf([&] { DefinitionFile::read(missing); }).contains(missing));
+}
+
+} // namespace

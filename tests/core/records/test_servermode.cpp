@@ -1,0 +1,143 @@
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/common/textcodec.h"
+#include "core/records/datamodule.h"
+#include "support/mariadbserver.h"
+
+#include <QFile>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QString kGroupName = u"第１工場 検査①　ｹﾝｻ"_s;
+
+class ServerMode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = MariaDbServer::fromFixture();
+        if (server.port == 0)
+            GTEST_SKIP() << "the mariadb fixture is not running";
+        scratch = std::make_unique<ScratchDatabase>(server.port);
+        scratch->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
+                      {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.12.1"_s});
+    }
+
+    void writeIni(int port, const QString &password = u"tiro"_s)
+    {
+        QFile file(dir.filePath(u"DatabaseInfo.Ini"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSDATABASE=%1\n"
+                                  "MYSPORT=%2\nMYSPASSWORD=%3\n")
+                       .arg(scratch->name())
+                       .arg(port)
+                       .arg(password)
+                       .toUtf8());
+    }
+    QString exe() const { return dir.filePath(u"velmora"_s); }
+
+    MariaDbServer server;
+    std::unique_ptr<ScratchDatabase> scratch;
+    QTemporaryDir dir;
+};
+
+TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
+{
+    writeIni(server.port);
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    db.addQuery(u"nopCheck"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
+    db.addQuery(u"NOPE"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
+    db.addQuery(u"NO"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
+    ASSERT_TRUE(File_Open(db, exe()));
+    EXPECT_TRUE(db.mysqlConnected());
+
+    const QStringList opened = {u"DOCGRPTB"_s,  u"DOCGRPTB2"_s, u"DOCHDRTB"_s, u"DOCDATTB"_s,
+                                u"VMDATATBW"_s, u"VMDATATBR"_s, u"NO"_s};
+    for (const QString &name : opened)
+        EXPECT_NE(db.query(name)->open, nullptr) << name.toStdString();
+    for (const QString &name : {u"nopCheck"_s, u"NOPE"_s, u"CALCTB"_s})
+        EXPECT_EQ(db.query(name)->open, nullptr) << name.toStdString();
+
+    // The group list has a row; the parameterised document list has none with P1 unset.
+    QSqlQuery &groups = *db.query(u"DOCGRPTB"_s)->open;
+    ASSERT_TRUE(groups.next());
+    EXPECT_EQ(groups.value(u"GrpDesc"_s).toString(), kGroupName);
+    EXPECT_FALSE(db.query(u"DOCGRPTB2"_s)->open->next());
+
+    // A second File_Open, as the selection screen does, rebuilds the connection.
+    ASSERT_TRUE(File_Open(db, exe()));
+    EXPECT_TRUE(db.mysqlConnected());
+    ASSERT_TRUE(File_Close(db));
+    EXPECT_FALSE(db.mysqlConnected());
+    EXPECT_EQ(db.query(u"DOCGRPTB"_s)->open, nullptr);
+}
+
+TEST_F(ServerMode, JapaneseTextsInCp932TablesArriveIntact)
+{
+    writeIni(server.port);
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    ASSERT_TRUE(File_Open(db, exe()));
+    // The server keeps the text as cp932 bytes...
+    QSqlQuery hex = scratch->exec(u"SELECT HEX(GrpDesc), CHARSET(GrpDesc) FROM docgrp"_s);
+    ASSERT_TRUE(hex.next());
+    EXPECT_EQ(hex.value(0).toString().toLower().toLatin1(), encodeCp932(kGroupName).toHex());
+    EXPECT_EQ(hex.value(1).toString(), u"cp932"_s);
+    // ...and the terminal's connection reads it back as the same text.
+    QSqlQuery q(db.mysql());
+    ASSERT_TRUE(q.exec(u"SELECT GrpDesc, DocDesc FROM docgrp"_s));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), kGroupName);
+    EXPECT_EQ(q.value(1).toString(), u"外観検査"_s);
+}
+
+TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
+{
+    QTcpServer probe; // a port on which nothing answers MySQL
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int deadPort = probe.serverPort();
+    probe.close();
+
+    struct Case {
+        const char *name;
+        int port;
+        QString password;
+    } cases[] = {{"server down", deadPort, u"tiro"_s},
+                 {"wrong password", server.port, u"NotThePassword"_s}};
+    for (const Case &c : cases) {
+        writeIni(c.port, c.password);
+        TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+        try {
+            File_Open(db, exe());
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().startsWith(u"MySQL サーバーに接続できません"_s))
+                << c.name << ": " << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(c.password)) << c.name;
+        }
+        EXPECT_FALSE(db.mysqlConnected());
+    }
+}
+
+TEST_F(ServerMode, MissingTableStopsTheStart)
+{
+    scratch->exec(u"DROP TABLE docdat"_s);
+    writeIni(server.port);
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    try {
+        File_Open(db, exe());
+        FAIL() << "no error for a missing table";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().startsWith(u"DOCDATTB: "_s)) << e.message().toStdString();
+    }
+}
+
+} // namespace

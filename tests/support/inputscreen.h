@@ -1,0 +1,175 @@
+#pragma once
+
+// An entry screen on a real, active window with the keypad and cell controls, and a second
+// connection to the record file to see what a commit stored.
+
+#include "core/records/sqlitedatabase.h"
+#include "support/terminalfixture.h"
+#include "ui/controls/colorspeedbutton.h"
+#include "ui/controls/xedit.h"
+#include "ui/keypad/keypad.h"
+#include "ui/screens/cellevents.h"
+#include "ui/screens/dialogs.h"
+#include "ui/screens/entryscreen.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace velmora::test {
+
+// Remembers what the screen showed and answers questions with a set answer.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    bool askYesNo(QWidget *, const QString &text, const QString &, const QString &) override
+    {
+        questions << text;
+        return answer;
+    }
+    bool askWarning(QWidget *, const QString &title, const QString &text) override
+    {
+        questions << title + QStringLiteral(": ") + text;
+        return answer;
+    }
+    void message(QWidget *, const QString &text) override { messages << text; }
+    void error(QWidget *, const QString &text) override { errors << text; }
+    bool answer = false;
+    QStringList questions;
+    QStringList messages;
+    QStringList errors;
+};
+
+// Header columns of a screen: name, start cell, keypad flag, orientation, keypad mode.
+inline QString inputHeader(const QString &orientation, const QString &start,
+                           const QString &inpPos = QStringLiteral("C"))
+{
+    return headerLine({{0, QStringLiteral("DOC1")},
+                       {1, QStringLiteral("1.0")},
+                       {6, QStringLiteral("1280")},
+                       {7, QStringLiteral("800")},
+                       {9, QStringLiteral("S1")},
+                       {10, QStringLiteral("入力")},
+                       {11, start},
+                       {12, QStringLiteral("show")},
+                       {13, orientation},
+                       {20, inpPos}});
+}
+
+// A cell line with the usual colours and a place derived from row and column.
+inline QString inputCell(int row, int column, const QString &type, const QString &address, int tag,
+                         int next, QMap<int, QString> more = {})
+{
+    const QMap<int, QString> defaults = {
+        {8, QStringLiteral("説明 ") + address},
+        {11, QString::number(tag)},
+        {12, QString::number(next)},
+        {13, QString::number(column * 150)},
+        {14, QString::number(row * 60)},
+        {15, QStringLiteral("140")},
+        {16, QStringLiteral("50")},
+        {26, QStringLiteral("#FFFFFF")},
+        {27, QStringLiteral("#000000")},
+        {29, QStringLiteral("#FFF2A8")},
+        {30, QStringLiteral("#000001")},
+        {31, QStringLiteral("#E3F1FF")},
+        {32, QStringLiteral("#0A2A6B")},
+        {33, QStringLiteral("#FFD6D6")},
+        {34, QStringLiteral("#A00000")},
+        {35, QStringLiteral("#FFC890")},
+        {36, QStringLiteral("#703000")},
+        {38, QStringLiteral("10")},
+    };
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (!more.contains(it.key()))
+            more.insert(it.key(), it.value());
+    }
+    return definitionLine(
+        {QStringLiteral("S1"), QStringLiteral("D"), row, column, type, address, more});
+}
+
+class InputScreenTest : public ::testing::Test
+{
+protected:
+    // Builds the screen, shows it and waits until its window is active, so focus events flow.
+    void open(const QStringList &headerLines, const QStringList &cells)
+    {
+        ASSERT_TRUE(terminal.writeGroup(QStringLiteral("G1"), headerLines, cells));
+        openScreen(QStringLiteral("G1"), QStringLiteral("DOC1"), QStringLiteral("S1"));
+    }
+
+    void openScreen(const QString &group, const QString &document, const QString &screen)
+    {
+        form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        form->model().state().GrpID = group;
+        form->model().state().ScrnID = screen;
+        form->model().state().DocID = document;
+        form->FormShow();
+        form->cellEvents().flashMilliseconds = 0;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TxEdit *edit(int row, int column) const
+    {
+        return qobject_cast<TxEdit *>(form->cellControl(row, column));
+    }
+    template <typename T> T *control(int row, int column) const
+    {
+        return qobject_cast<T *>(form->cellControl(row, column));
+    }
+    void focus(int row, int column) const { form->focusCell(row, column); }
+    QString focusedName() const
+    {
+        QWidget *w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    }
+
+    // Taps keypad keys by name ("pb_3", "pb_entP", ...).
+    void tap(std::initializer_list<const char *> names) const
+    {
+        for (const char *name : names) {
+            TColorSpeedButton *key = form->keyPad().key(QString::fromLatin1(name));
+            ASSERT_NE(key, nullptr) << name;
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
+
+    // Types the record key with the hardware keyboard and commits it.
+    void enterRecordKey(int row, int column, const QString &key) const
+    {
+        focus(row, column);
+        QTest::keyClicks(edit(row, column), key);
+        QTest::keyClick(edit(row, column), Qt::Key_Return);
+    }
+
+    // What vmData holds for an address of the current record (Dat, DataFmt, ParamId), read
+    // through a connection of its own.
+    struct Stored {
+        QString data;
+        QString formatted;
+        int paramId = 0;
+    };
+    std::optional<Stored> stored(const QString &address,
+                                 const QString &screen = QStringLiteral("S1")) const
+    {
+        SqliteDatabase db(terminal.db->sqlite().path());
+        SqliteStatement select = db.prepare(QStringLiteral(
+            "select Dat, DataFmt, ParamId from vmData where Address=?1 and ScrnID=?2"));
+        select.bind(1, address);
+        select.bind(2, screen);
+        if (!select.step())
+            return std::nullopt;
+        return Stored{select.text(0), select.text(1), int(select.integer(2))};
+    }
+
+    TerminalFixture terminal;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Tvelmora02Frm> form;
+};
+
+} // namespace velmora::test

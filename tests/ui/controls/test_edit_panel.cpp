@@ -1,0 +1,346 @@
+// TxEdit and TxPanel as a user sees them: border sides, where the text lands, line breaks, keys.
+
+#include "pixels.h"
+#include "ui/controls/xedit.h"
+#include "ui/controls/xpanel.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::test::inkColumns;
+using velmora::test::inkRows;
+using velmora::test::shot;
+
+namespace {
+
+const QColor Border(200, 0, 0);
+
+QFont cellFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(18);
+    return font;
+}
+
+template <typename Cell> void prepare(Cell &cell, TxBorderPattern pattern)
+{
+    cell.setFont(cellFont());
+    cell.setColor(Qt::white);
+    cell.setBorderColor(Border);
+    cell.setBorderPattern(pattern);
+    cell.resize(120, 60);
+}
+
+// Which sides show the border colour, judged by the middle pixel of each side and the corners a
+// side owns on its own (a GDI line leaves out its end point).
+struct SideCase {
+    TxBorderPattern pattern;
+    bool left, top, right, bottom;
+};
+
+constexpr SideCase SideCases[] = {
+    {0, false, false, false, false},
+    {15, true, true, true, true},
+    {9, true, false, false, true},
+};
+
+void expectSides(const QImage &image, const SideCase &c)
+{
+    const int w = image.width();
+    const int h = image.height();
+    const auto isBorder = [&image](int x, int y) { return image.pixelColor(x, y) == Border; };
+    EXPECT_EQ(isBorder(0, h / 2), c.left) << "left, pattern " << c.pattern;
+    EXPECT_EQ(isBorder(w / 2, 0), c.top) << "top, pattern " << c.pattern;
+    EXPECT_EQ(isBorder(w - 1, h / 2), c.right) << "right, pattern " << c.pattern;
+    EXPECT_EQ(isBorder(w / 2, h - 1), c.bottom) << "bottom, pattern " << c.pattern;
+    if (c.pattern == 9) {
+        // Left runs from the bottom up to, not into, the top-left corner.
+        EXPECT_FALSE(isBorder(0, 0));
+        EXPECT_TRUE(isBorder(0, 1));
+        EXPECT_TRUE(isBorder(0, h - 1));
+        EXPECT_TRUE(isBorder(w - 1, h - 1)); // bottom starts at the right end
+        EXPECT_FALSE(isBorder(w - 1, h - 2));
+    }
+    if (c.pattern == 15) {
+        for (const QPoint corner :
+             {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+            EXPECT_TRUE(isBorder(corner.x(), corner.y())) << corner.x() << "," << corner.y();
+    }
+}
+
+TEST(BorderSides, EditAndPanelDrawTheChosenSides)
+{
+    for (const SideCase &c : SideCases) {
+        TxEdit edit;
+        prepare(edit, c.pattern);
+        expectSides(shot(edit), c);
+        TxPanel panel;
+        prepare(panel, c.pattern);
+        expectSides(shot(panel), c);
+    }
+}
+
+TEST(BorderSides, EditBorderStaysWhenTheTextScrolls)
+{
+    TxEdit edit;
+    prepare(edit, 15);
+    edit.setText(QStringLiteral("1\n2\n3\n4\n5\n6"));
+    edit.moveCursor(QTextCursor::End);
+    expectSides(shot(edit), SideCases[1]);
+}
+
+// Where the text of a TxEdit goes: one "Hg" high per line, at the top (edge 4 + margin), the
+// centre, or the bottom (edge 4 + margin above the bottom); the ink lies inside that rectangle.
+struct PlacementCase {
+    TxVAlignment layout;
+    int margin;
+    QString text;
+    int height;
+};
+
+int expectedTop(const PlacementCase &c, int lineHeight, int lines)
+{
+    const int textHeight = lineHeight * lines;
+    if (c.height < textHeight || c.layout == cxbvTop)
+        return 4 + c.margin;
+    if (c.layout == cxbvCenter)
+        return (c.height - textHeight) / 2;
+    return c.height - textHeight - 4 - c.margin;
+}
+
+TEST(EditPlacement, TextSitsAtTopCentreOrBottomAndTooTallTextAtTheTop)
+{
+    const QString tall = QStringLiteral("1\n2\n3\n4");
+    const PlacementCase cases[] = {
+        {cxbvTop, 0, QStringLiteral("Hg"), 80},
+        {cxbvTop, 6, QStringLiteral("Hg"), 80},
+        {cxbvCenter, 0, QStringLiteral("Hg"), 80},
+        {cxbvCenter, 6, QStringLiteral("Hg"), 80},
+        {cxbvBottom, 0, QStringLiteral("Hg"), 80},
+        {cxbvBottom, 6, QStringLiteral("Hg"), 80},
+        {cxbvCenter, 0, QStringLiteral("A\nB"), 80},
+        {cxbvTop, 2, tall, 60},
+        {cxbvCenter, 2, tall, 60},
+        {cxbvBottom, 2, tall, 60},
+    };
+    const int lineHeight = QFontMetrics(cellFont()).height();
+    for (const PlacementCase &c : cases) {
+        TxEdit edit;
+        prepare(edit, 0);
+        edit.resize(160, c.height);
+        edit.setVLayout(c.layout);
+        edit.setMargin(c.margin);
+        edit.setText(c.text);
+        const QImage image = shot(edit);
+        const int lines = int(c.text.count(u'\n')) + 1;
+        SCOPED_TRACE(QStringLiteral("layout %1 margin %2 lines %3")
+                         .arg(c.layout)
+                         .arg(c.margin)
+                         .arg(lines)
+                         .toStdString());
+        EXPECT_EQ(edit.lineCount(), lines);
+        const int top = expectedTop(c, lineHeight, lines);
+        EXPECT_EQ(edit.editRect().top(), top);
+        EXPECT_EQ(edit.editRect().height(), lineHeight * lines);
+        const auto ink = inkRows(image, 0, image.width());
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_GE(ink->first, top);
+        EXPECT_LE(ink->first, top + lineHeight / 2);
+        EXPECT_LE(ink->last, std::min(top + lineHeight * lines, c.height) - 1);
+    }
+}
+
+TEST(EditPlacement, HorizontalLayoutAndMargin)
+{
+    struct Case {
+        TAlignment layout;
+        int margin;
+    };
+    for (const Case c : {Case{taLeftJustify, 0}, Case{taLeftJustify, 20}, Case{taRightJustify, 0},
+                         Case{taRightJustify, 20}, Case{taCenter, 0}}) {
+        TxEdit edit;
+        prepare(edit, 0);
+        edit.resize(200, 50);
+        edit.setHLayout(c.layout);
+        edit.setMargin(c.margin);
+        edit.setText(QStringLiteral("MM"));
+        const auto ink = inkColumns(shot(edit), 0, 50);
+        ASSERT_TRUE(ink.has_value());
+        const int leftGap = ink->first;
+        const int rightGap = 199 - ink->last;
+        SCOPED_TRACE(
+            QStringLiteral("layout %1 margin %2").arg(c.layout).arg(c.margin).toStdString());
+        if (c.layout == taLeftJustify) {
+            EXPECT_GE(leftGap, c.margin);
+            EXPECT_LE(leftGap, c.margin + 4);
+        } else if (c.layout == taRightJustify) {
+            EXPECT_GE(rightGap, c.margin);
+            EXPECT_LE(rightGap, c.margin + 4);
+        } else {
+            EXPECT_NEAR(leftGap, rightGap, 3);
+        }
+    }
+}
+
+TEST(EditText, LongTextWrapsAtTheRightEdge)
+{
+    TxEdit edit;
+    prepare(edit, 0);
+    edit.resize(100, 120);
+    edit.setText(QStringLiteral("wrap these words inside"));
+    shot(edit);
+    EXPECT_GT(edit.lineCount(), 1);
+}
+
+// A form that records the keys its children leave to it.
+class KeyForm : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Control)
+            keys << event->key();
+    }
+};
+
+TEST(EditKeys, CtrlASelectsAllAndReturnGoesToTheFormUnlessWanted)
+{
+    KeyForm form;
+    auto *edit = new TxEdit(&form);
+    new QVBoxLayout(&form);
+    form.layout()->addWidget(edit);
+    form.show();
+    edit->setFocus();
+    edit->setText(QStringLiteral("abc"));
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("abc"));
+    EXPECT_TRUE(form.keys.isEmpty()) << "Ctrl+A is swallowed";
+
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+    EXPECT_EQ(form.keys, QList<int>{Qt::Key_Return});
+
+    edit->setWantReturns(true);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("abc\n"));
+    EXPECT_EQ(form.keys.size(), 1);
+}
+
+TEST(EditKeys, OwnerSeesKeysFirstAndMaySwallowThem)
+{
+    TxEdit edit;
+    edit.show();
+    edit.setFocus();
+    QList<int> seen;
+    QObject::connect(&edit, &TxEdit::keyPressed, [&seen](QKeyEvent *event, bool *handled) {
+        seen << event->key();
+        *handled = event->key() == Qt::Key_X;
+    });
+    QTest::keyClicks(&edit, QStringLiteral("axb"));
+    EXPECT_EQ(edit.text(), QStringLiteral("ab"));
+    EXPECT_EQ(seen, (QList<int>{Qt::Key_A, Qt::Key_X, Qt::Key_B}));
+}
+
+TEST(EditText, MaxLengthCutsLongerInput)
+{
+    TxEdit edit;
+    edit.setMaxLength(3);
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("12345"));
+    EXPECT_EQ(edit.text(), QStringLiteral("123"));
+    // A value the program shows is not cut: 8 typed digits become a 10-character date.
+    edit.setText(QStringLiteral("2026/12/12"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2026/12/12"));
+}
+
+TEST(PanelText, BackslashNBreaksTheLine)
+{
+    TxPanel panel;
+    prepare(panel, 0);
+    panel.resize(120, 100);
+    panel.setCaption(QStringLiteral("a\\nb"));
+    EXPECT_EQ(panel.displayText(), QStringLiteral("a\nb"));
+    const QImage image = shot(panel);
+    // Two bands of ink, one above the other, each as high as one line.
+    const int line = QFontMetrics(cellFont()).height();
+    EXPECT_GE(panel.textRect().height(), 2 * line);
+    EXPECT_LT(panel.textRect().height(), 3 * line);
+    const auto all = inkRows(image, 0, image.width());
+    ASSERT_TRUE(all.has_value());
+    const auto rowHasInk = [&image](int y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (velmora::test::isDark(image, x, y))
+                return true;
+        }
+        return false;
+    };
+    int blankRowsBetween = 0;
+    for (int y = all->first; y <= all->last; ++y)
+        blankRowsBetween += rowHasInk(y) ? 0 : 1;
+    EXPECT_GT(blankRowsBetween, 0);
+    EXPECT_GT(all->last - all->first, line);
+}
+
+TEST(PanelText, PlacementFollowsVLayoutAndMargin)
+{
+    struct Case {
+        TxVAlignment layout;
+        int margin;
+    };
+    const int line = QFontMetrics(cellFont()).height();
+    for (const Case c : {Case{cxbvTop, 0}, Case{cxbvTop, 8}, Case{cxbvCenter, 0},
+                         Case{cxbvBottom, 0}, Case{cxbvBottom, 8}}) {
+        TxPanel panel;
+        prepare(panel, 0);
+        panel.resize(120, 90);
+        panel.setVLayout(c.layout);
+        panel.setMargin(c.margin);
+        panel.setCaption(QStringLiteral("Hg"));
+        const int expected = c.layout == cxbvTop      ? c.margin
+                             : c.layout == cxbvCenter ? (90 - line) / 2
+                                                      : 90 - line - c.margin;
+        EXPECT_EQ(panel.textRect().top(), expected) << c.layout << " " << c.margin;
+        const auto ink = inkRows(shot(panel), 0, 120);
+        ASSERT_TRUE(ink.has_value());
+        EXPECT_GE(ink->first, expected);
+        EXPECT_LT(ink->last, expected + line);
+    }
+}
+
+TEST(PanelText, LongCaptionWrapsInsideTheMargins)
+{
+    TxPanel panel;
+    prepare(panel, 0);
+    panel.resize(120, 120);
+    panel.setMargin(10);
+    panel.setCaption(QStringLiteral("several words that wrap"));
+    const QImage image = shot(panel);
+    const auto ink = inkColumns(image, 0, image.height());
+    ASSERT_TRUE(ink.has_value());
+    EXPECT_GE(ink->first, 10);
+    EXPECT_LE(ink->last, 109);
+    EXPECT_GT(panel.textRect().height(), QFontMetrics(cellFont()).height());
+}
+
+TEST(PanelEvents, ClickIsSent)
+{
+    TxPanel panel;
+    panel.resize(50, 30);
+    panel.show();
+    int clicks = 0;
+    QObject::connect(&panel, &TxPanel::clicked, [&clicks] { ++clicks; });
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace

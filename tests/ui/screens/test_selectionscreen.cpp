@@ -1,0 +1,189 @@
+#include "support/mariadbserver.h"
+#include "support/recordingdialogs.h"
+#include "support/terminalfixture.h"
+#include "ui/controls/xcombobox.h"
+#include "ui/screens/entryscreen.h"
+#include "ui/screens/primarydisplay.h"
+#include "ui/screens/selectionscreen.h"
+#include "ui/screens/wantedsizekeeper.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+QStringList itemTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QString screenHeader(const QString &screen, const QString &name)
+{
+    return headerLine({{0, u"DOC1"_s},
+                       {1, u"1.0"_s},
+                       {2, u"外観検査"_s},
+                       {5, u"2026.12.1"_s},
+                       {6, u"1274"_s},
+                       {7, u"739"_s},
+                       {9, screen},
+                       {10, name},
+                       {13, u"L"_s}});
+}
+
+class SelectionScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(terminal.writeGroup(
+            u"G1"_s, {screenHeader(u"S1"_s, u"記録"_s), screenHeader(u"S2"_s, u"測定"_s)},
+            {definitionLine({u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@A"_s}),
+             definitionLine({u"S2"_s, u"D"_s, 0, 0, u"M"_s, u"@B"_s})}));
+        QFile stray(terminal.groupFolder(u"notes.txt"_s));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        form = std::make_unique<Tvelmora01Frm>(terminal.session, *terminal.db, terminal.exeFile(),
+                                               nullptr, &dialogs);
+        form->FormShow();
+    }
+
+    int row(const QListWidget *list, const QString &prefix)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text().startsWith(prefix))
+                return i;
+        }
+        return -1;
+    }
+
+    TerminalFixture terminal;
+    RecordingDialogs dialogs;
+    std::unique_ptr<Tvelmora01Frm> form;
+};
+
+TEST_F(SelectionScreen, ListsGroupsAndTheDocumentOfAGroup)
+{
+    QStringList groups = itemTexts(form->GrpList());
+    groups.sort();
+    EXPECT_EQ(groups, (QStringList{u"G1\r\n-"_s, u"notes.txt\r\n-"_s}));
+    EXPECT_EQ(form->GrpList()->sizeHintForRow(0), 64);
+
+    const int g1 = row(form->GrpList(), u"G1"_s);
+    form->GrpList()->setCurrentRow(g1);
+    form->GrpListClick(g1);
+    EXPECT_EQ(itemTexts(form->HdrList()),
+              (QStringList{u"DOC1\r\n外観検査"_s + QString(37, u' ') + u"1.0  2026.12.1"_s}));
+
+    // A plain file is listed, but its documents cannot be read: the list stays empty.
+    const int notes = row(form->GrpList(), u"notes.txt"_s);
+    form->GrpList()->setCurrentRow(notes);
+    form->GrpListClick(notes);
+    EXPECT_EQ(form->HdrList()->count(), 0);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(u"notes.txt/header.txt"_s));
+}
+
+TEST_F(SelectionScreen, ScreenSwitchReopensTheDocumentOnTheNewScreen)
+{
+    const int g1 = row(form->GrpList(), u"G1"_s);
+    form->GrpList()->setCurrentRow(g1);
+    form->GrpListClick(g1);
+
+    QStringList opened;
+    QObject::connect(form.get(), &Tvelmora01Frm::entryFormOpened, [&](Tvelmora02Frm *entry) {
+        opened << entry->model().state().ScrnID + u'|' + entry->docName()->text() + u'|' +
+                      entry->scrnList()->text() + u'|' + entry->scrnIDList()->items().join(u',');
+        // The first entry screen switches to S2; the second goes back to the lists.
+        QTimer::singleShot(0, entry, [entry, first = opened.size() == 1] {
+            if (first)
+                entry->switchToScreen(u"S2"_s);
+            else
+                entry->done(Tvelmora02Frm::ResultBackToLists);
+        });
+    });
+    form->HdrListClick(0);
+    EXPECT_EQ(opened, (QStringList{u"S1|DOC1\u3000外観検査  |記録|S1,S2"_s,
+                                   u"S2|DOC1\u3000外観検査  |測定|S1,S2"_s}));
+    EXPECT_TRUE(form->ScrnID().isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(SelectionScreen, BrokenDocumentLeavesTheListsUsable)
+{
+    ASSERT_TRUE(writeLines(terminal.groupFolder(u"G1"_s) + u"/data.txt"_s,
+                           {definitionLine({u"S1"_s, u"D"_s, 600, 0, u"M"_s, u"@A"_s})}));
+    const int g1 = row(form->GrpList(), u"G1"_s);
+    form->GrpList()->setCurrentRow(g1);
+    form->GrpListClick(g1);
+    bool opened = false;
+    QObject::connect(form.get(), &Tvelmora01Frm::entryFormOpened, [&] { opened = true; });
+    form->HdrListClick(0);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(u"data.txt の 1 行目"_s));
+    EXPECT_EQ(form->HdrList()->count(), 1);
+}
+
+TEST(SelectionScreenServer, ListsComeFromTheServer)
+{
+    const MariaDbServer server = MariaDbServer::fromFixture();
+    if (server.port == 0)
+        GTEST_SKIP() << "the mariadb fixture is not running";
+    ScratchDatabase scratch(server.port);
+    scratch.exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {u"G7"_s, u"第七工場"_s, u"DOC7"_s, u"最終検査"_s, u"4.2.2.1"_s, u"2026.7.7"_s});
+    TerminalFixture terminal;
+    ASSERT_TRUE(terminal.writeConfig(
+        u"MYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s.arg(server.port)
+            .arg(scratch.name())));
+    RecordingDialogs dialogs;
+    Tvelmora01Frm form(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
+    form.FormShow();
+    EXPECT_EQ(itemTexts(form.GrpList()), (QStringList{u"G7\r\n第七工場"_s}));
+    form.GrpList()->setCurrentRow(0);
+    form.GrpListClick(0);
+    EXPECT_EQ(itemTexts(form.HdrList()),
+              (QStringList{u"DOC7\r\n最終検査"_s + QString(37, u' ') + u"4.2.22026.7.7"_s}));
+}
+
+} // namespace
+
+namespace {
+
+class PortraitDisplay : public ScreenRotation::Display
+{
+public:
+    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
+    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
+    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
+    {
+        current = settings;
+        return true;
+    }
+};
+
+TEST_F(SelectionScreen, ShowingItTurnsTheDisplayToLandscapeAndKeepsItsSize)
+{
+    PortraitDisplay display;
+    ScreenRotation::setPrimaryDisplayForTesting(&display);
+    form->FormShow();
+    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
+    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
+    EXPECT_EQ(form->sizeKeeper()->FOWidth, 1280);
+    EXPECT_EQ(form->sizeKeeper()->FOHeight, 768);
+    form->resize(640, 480);
+    EXPECT_TRUE(form->sizeKeeper()->displayChanged(QSize(1920, 1080)));
+    EXPECT_EQ(form->frameGeometry().size(), QSize(1280, 768));
+}
+
+} // namespace

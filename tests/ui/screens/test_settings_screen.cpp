@@ -1,0 +1,144 @@
+// The terminal settings screen as the worker uses it: what it shows, what typing does, Enter,
+// and what "登録" and "戻る" leave in the configuration file.
+
+#include "ui/screens/settingsscreen.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+struct SettingsVisit {
+    QTemporaryDir dir;
+    QString ini = dir.filePath(QStringLiteral("DatabaseInfo.Ini"));
+    std::unique_ptr<Tvelmora03Frm> screen;
+
+    explicit SettingsVisit(const QByteArray &contents)
+    {
+        if (!contents.isNull()) {
+            QFile file(ini);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+        screen = std::make_unique<Tvelmora03Frm>(ini);
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+
+    QByteArray file() const
+    {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QLineEdit *entry() const { return screen->TS02_INP0301; }
+};
+
+// Types characters the way a keyboard or an input method hands them over.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+const QByteArray ServerMode("[FireDAC]\nMYSSERVER=db1\nMYSUSE=ON\nSDCARDPATH=d\n");
+
+TEST(SettingsScreen, ShowsTheStoredLetterInTheFocusedEntry)
+{
+    SettingsVisit stored(ServerMode);
+    EXPECT_EQ(stored.entry()->text(), QStringLiteral("D"));
+    EXPECT_TRUE(stored.entry()->hasFocus());
+
+    SettingsVisit none("[FireDAC]\nMYSUSE=OFF\n");
+    EXPECT_EQ(none.entry()->text(), QString()) << "empty here, while other screens use D";
+    SettingsVisit noFile(QByteArray{});
+    EXPECT_EQ(noFile.entry()->text(), QString());
+}
+
+TEST(SettingsScreen, TakesOneLetterOrDigitInUpperCase)
+{
+    struct Case {
+        const char16_t *typed;
+        const char16_t *shown;
+    };
+    const Case cases[] = {{u"e", u"E"},  {u"7", u"7"}, {u"*", u""},
+                          {u"ab", u"A"}, {u"あ", u""}, {u" ", u""}};
+    SettingsVisit visit("[FireDAC]\n");
+    for (const Case &c : cases) {
+        visit.entry()->clear();
+        typeText(visit.entry(), QString::fromUtf16(c.typed));
+        EXPECT_EQ(visit.entry()->text(), QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.typed).toStdString();
+    }
+}
+
+TEST(SettingsScreen, EnterMovesTheFocusToRegisterWithoutStoring)
+{
+    SettingsVisit visit(ServerMode);
+    visit.entry()->clear();
+    QTest::keyClicks(visit.entry(), QStringLiteral("f"));
+    QTest::keyClick(visit.entry(), Qt::Key_Return);
+    EXPECT_TRUE(visit.screen->cmdNext->hasFocus());
+    EXPECT_TRUE(visit.screen->isVisible());
+    EXPECT_EQ(visit.file(), ServerMode);
+    EXPECT_EQ(visit.entry()->text(), QStringLiteral("F"));
+
+    QTest::keyClick(visit.screen->cmdNext, Qt::Key_Return); // Enter on the button presses it
+    EXPECT_FALSE(visit.screen->isVisible());
+    EXPECT_EQ(visit.file(), QByteArray("[FireDAC]\nMYSSERVER=db1\nMYSUSE=OFF\nSDCARDPATH=F\n"));
+}
+
+TEST(SettingsScreen, RegisterStoresTheLetterAndSdCardMode)
+{
+    SettingsVisit visit(ServerMode);
+    visit.entry()->clear();
+    QTest::keyClicks(visit.entry(), QStringLiteral("e"));
+    QTest::mouseClick(visit.screen->cmdNext, Qt::LeftButton);
+    EXPECT_FALSE(visit.screen->isVisible());
+    EXPECT_EQ(visit.screen->result(), 3);
+    EXPECT_EQ(visit.file(), QByteArray("[FireDAC]\nMYSSERVER=db1\nMYSUSE=OFF\nSDCARDPATH=E\n"));
+}
+
+TEST(SettingsScreen, BackWritesNothing)
+{
+    SettingsVisit visit(ServerMode);
+    visit.entry()->clear();
+    QTest::keyClicks(visit.entry(), QStringLiteral("g"));
+    QTest::mouseClick(visit.screen->cmdPrev, Qt::LeftButton);
+    EXPECT_FALSE(visit.screen->isVisible());
+    EXPECT_EQ(visit.screen->result(), 3);
+    EXPECT_EQ(visit.file(), ServerMode);
+}
+
+TEST(SettingsScreen, AnUnwritableFileShowsAnErrorAndTheScreenStays)
+{
+    SettingsVisit visit(ServerMode);
+    QFile::setPermissions(visit.ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(visit.screen->cmdNext, Qt::LeftButton);
+    QFile::setPermissions(visit.ini, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(message.contains(QStringLiteral("書き込めません"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(visit.ini));
+    EXPECT_TRUE(visit.screen->isVisible());
+    EXPECT_EQ(visit.file(), ServerMode);
+}
+
+} // namespace

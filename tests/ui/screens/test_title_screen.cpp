@@ -1,0 +1,174 @@
+// The title and loading screens: the date, the menu buttons, the orientation on show, and the
+// wanted window size kept through display changes.
+
+#include "ui/controls/bitbtnex.h"
+#include "ui/screens/loadingscreen.h"
+#include "ui/screens/primarydisplay.h"
+#include "ui/screens/settingsscreen.h"
+#include "ui/screens/titlescreen.h"
+#include "ui/screens/wantedsizekeeper.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+const QString NoIni = QStringLiteral("/nonexistent/DatabaseInfo.Ini");
+
+TEST(TitleScreen, DateIsYearMonthDayWithoutLeadingZeros)
+{
+    struct Case {
+        QDate date;
+        const char *shown;
+    };
+    for (const Case &c :
+         {Case{QDate(2024, 3, 7), "2024.3.7"}, Case{QDate(2025, 12, 31), "2025.12.31"},
+          Case{QDate(2030, 10, 1), "2030.10.1"}})
+        EXPECT_EQ(Tvelmora00Frm::titleDate(c.date), QString::fromLatin1(c.shown));
+
+    Tvelmora00Frm title(NoIni);
+    EXPECT_EQ(title.Label3->text(), QString()) << "set when shown";
+    title.show();
+    EXPECT_EQ(title.Label3->text(), Tvelmora00Frm::titleDate(QDate::currentDate()));
+}
+
+TEST(TitleScreen, FourGreyMenuButtonsInARow)
+{
+    Tvelmora00Frm title(NoIni);
+    title.show();
+    EXPECT_EQ(title.size(), QSize(1274, 739));
+    const QList<TBitBtnEx *> buttons = {title.pb01, title.pb03, title.pb04, title.pbQuit};
+    const int lefts[] = {106, 376, 646, 916};
+    const QImage screen = title.grab().toImage();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]->geometry(), QRect(lefts[i], 579, 264, 84));
+        EXPECT_EQ(buttons[i]->color(), QColor(102, 102, 102));
+        EXPECT_EQ(screen.pixelColor(lefts[i] + 250, 579 + 75), QColor(102, 102, 102))
+            << "face of button " << i;
+    }
+    EXPECT_EQ(title.pb01->accessibleName(), QStringLiteral("画面選択"));
+    EXPECT_EQ(title.pbQuit->accessibleName(), QStringLiteral("終了"));
+}
+
+TEST(TitleScreen, SelectOpensTheSelectionScreenOnlyWhenThereIsOne)
+{
+    Tvelmora00Frm title(NoIni);
+    title.show();
+    QTest::mouseClick(title.pb01, Qt::LeftButton); // no selection screen yet: nothing happens
+    EXPECT_TRUE(title.isVisible());
+    QWidget *openedOver = nullptr;
+    title.openSelectionScreen = [&openedOver](QWidget *parent) { openedOver = parent; };
+    QTest::mouseClick(title.pb01, Qt::LeftButton);
+    EXPECT_EQ(openedOver, &title);
+}
+
+TEST(TitleScreen, SettingsOpensModallyAndIsReleasedAfterwards)
+{
+    Tvelmora00Frm title(NoIni);
+    title.show();
+    QPointer<QWidget> seen;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        seen = QApplication::activeModalWidget();
+        wasModal = seen && seen->isModal();
+        if (auto *settings = qobject_cast<Tvelmora03Frm *>(seen.data()))
+            settings->cmdPrev->click();
+    });
+    QTest::mouseClick(title.pb03, Qt::LeftButton);
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(seen.isNull()) << "the settings screen is gone once it has closed";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(TitleScreen, MaintenanceDoesNothingAndQuitCloses)
+{
+    Tvelmora00Frm title(NoIni);
+    title.show();
+    QTest::mouseClick(title.pb04, Qt::LeftButton);
+    EXPECT_TRUE(title.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::mouseClick(title.pbQuit, Qt::LeftButton);
+    EXPECT_FALSE(title.isVisible());
+}
+
+class PortraitDisplay : public ScreenRotation::Display
+{
+public:
+    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
+    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
+    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
+    {
+        current = settings;
+        return true;
+    }
+};
+
+TEST(TitleScreen, ShowingItTurnsTheDisplayToLandscape)
+{
+    PortraitDisplay display;
+    ScreenRotation::setPrimaryDisplayForTesting(&display);
+    Tvelmora00Frm title(NoIni);
+    title.show();
+    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
+    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
+    EXPECT_EQ(display.current.width, 1280);
+    EXPECT_EQ(display.current.height, 800);
+}
+
+TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)
+{
+    Tvelmora04Frm loading;
+    loading.show();
+    const auto labels = loading.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("Now Loading..."));
+    EXPECT_EQ(labels[0]->geometry(), loading.rect());
+    EXPECT_EQ(labels[0]->palette().color(QPalette::WindowText), QColor(102, 204, 255));
+}
+
+// Every full-screen window: shown, it records the display and wants 1280 x 768; a display notice
+// with a new size brings it back to that size, one without a new size changes nothing.
+template <typename Screen> void expectWantedSizeKept(Screen &screen)
+{
+    screen.show();
+    WantedSizeKeeper *keeper = screen.sizeKeeper();
+    const QSize display = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), display);
+    EXPECT_EQ(QSize(keeper->FOWidth, keeper->FOHeight), QSize(1280, 768));
+
+    screen.resize(700, 1100); // what turning the display did to the window
+    EXPECT_FALSE(keeper->displayChanged(display)) << "same display size: nothing to do";
+    EXPECT_EQ(screen.size(), QSize(700, 1100));
+    keeper->onDisplayNotice();
+    EXPECT_EQ(screen.size(), QSize(700, 1100));
+
+    EXPECT_TRUE(keeper->displayChanged(QSize(800, 1280)));
+    EXPECT_EQ(screen.frameGeometry().size(), QSize(1280, 768));
+    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), QSize(800, 1280));
+
+    screen.resize(640, 480);
+    EXPECT_TRUE(keeper->displayChanged(display)) << "and back again";
+    EXPECT_EQ(screen.frameGeometry().size(), QSize(1280, 768));
+}
+
+TEST(WantedSize, TitleScreenKeepsItsSizeWhenTheDisplayChanges)
+{
+    Tvelmora00Frm title(NoIni);
+    expectWantedSizeKept(title);
+}
+
+TEST(WantedSize, LoadingScreenKeepsItsSizeWhenTheDisplayChanges)
+{
+    Tvelmora04Frm loading;
+    expectWantedSizeKept(loading);
+}
+
+} // namespace

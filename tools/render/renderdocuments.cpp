@@ -1,0 +1,149 @@
+#include "render/renderdocuments.h"
+
+#include "core/common/error.h"
+#include "core/common/nullvalues.h"
+#include "core/format/changedataformat.h"
+#include "core/model/session.h"
+#include "core/model/setdatabyattrtype.h"
+#include "core/package/documentcatalogue.h"
+#include "core/records/datamodule.h"
+#include "ui/controls/xcombobox.h"
+#include "ui/screens/dialogs.h"
+#include "ui/screens/entryscreen.h"
+#include "ui/screens/selectionscreen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+struct Value {
+    const char16_t *address;
+    const char16_t *data;
+};
+
+// Values a worker might have entered, so the pictures show filled cells.
+void fill(Tvelmora02Frm &form, std::initializer_list<Value> values)
+{
+    for (const Value &v : values) {
+        EntryModel &model = form.model();
+        if (!model.GetCellInfoTemp(QString::fromUtf16(v.address), -999))
+            continue;
+        const int row = model.session().CellInfoTemp.Row;
+        const int column = model.session().CellInfoTemp.Column;
+        const TCellAttr &cell = model.grid().at(row, column);
+        const QString data = QString::fromUtf16(v.data);
+        const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
+        SetDataByAttrType(model, &form, row, column, data, shown);
+    }
+}
+
+bool grabTo(QWidget &widget, const QString &folder, const QString &name)
+{
+    widget.show();
+    QApplication::processEvents();
+    const bool ok = widget.grab().save(QDir(folder).filePath(name));
+    if (!ok)
+        std::fprintf(stderr, "could not write %s\n", qPrintable(name));
+    return ok;
+}
+
+bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
+                 std::initializer_list<Value> values, const QString &folder, const QString &name)
+{
+    ConsoleDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    const DocumentCatalogue catalogue(db.config().packageFolder());
+    const DocumentEntry document = catalogue.documents(group).front();
+    form.setDocumentName(documentLabel(documentItemText(document)));
+    QStringList ids;
+    QStringList names;
+    for (const ScreenEntry &s : catalogue.screens(group, document.id)) {
+        ids << s.id;
+        names << s.name;
+    }
+    form.scrnIDList()->setItems(ids);
+    form.scrnList()->setItems(names);
+    EntryFormState &state = form.model().state();
+    state.GrpID = group;
+    state.DocID = document.id;
+    state.ScrnID = screen;
+    form.FormShow();
+    fill(form, values);
+    return grabTo(form, folder, name);
+}
+
+} // namespace
+
+bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
+                  .arg(dir.filePath(QStringLiteral("data")), demoFolder)
+                  .toUtf8());
+    ini.close();
+    try {
+        TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
+        File_Open(db, dir.filePath(QStringLiteral("velmora")));
+        Session session;
+        ConsoleDialogs dialogs;
+
+        Tvelmora01Frm selection(session, db, dir.filePath(QStringLiteral("velmora")), nullptr,
+                                &dialogs);
+        selection.FormShow();
+        const auto groups =
+            selection.GrpList()->findItems(QStringLiteral("G001"), Qt::MatchStartsWith);
+        if (!groups.isEmpty()) {
+            selection.GrpList()->setCurrentItem(groups.front());
+            selection.GrpListClick(selection.GrpList()->row(groups.front()));
+        }
+        bool ok = grabTo(selection, folder, QStringLiteral("selection.png"));
+        ok = renderEntry(session, db, QStringLiteral("G001"), QStringLiteral("S01"),
+                         {{u"@HINBAN", u"BR100A"},
+                          {u"@LOT", u"4211"},
+                          {u"@KENSABI", u"20261212"},
+                          {u"@KENSASHA", u"山田 太郎"},
+                          {u"@KOTEI", u"工程内検査"},
+                          {u"@START", u"0830"},
+                          {u"@LINE", u"A2"},
+                          {u"@A1", u"25.012"},
+                          {u"@B1", u"12.488"},
+                          {u"@X1", u"1"},
+                          {u"@J1", u"合格"},
+                          {u"@A2", u"24.987"},
+                          {u"@B2", u"12.505"},
+                          {u"@X2", u"1"},
+                          {u"@J2", u"合格"},
+                          {u"@A3", u"25.061"}},
+                         folder, QStringLiteral("entry-landscape.png")) &&
+             ok;
+        ok = renderEntry(session, db, QStringLiteral("G002"), QStringLiteral("P1"),
+                         {{u"@SAGYOSHA", u"佐藤 花子"},
+                          {u"@HIZUKE", u"20261212"},
+                          {u"@SEIBAN", u"PU24-0815"},
+                          {u"@KISHU", u"P-200"},
+                          {u"@TQ1", u"22.35"},
+                          {u"@OK1", u"1"},
+                          {u"@TM1", u"0912"},
+                          {u"@TQ2", u"21.8"},
+                          {u"@PAINT1", u"1"},
+                          {u"@DAY", u"1"}},
+                         folder, QStringLiteral("entry-portrait.png")) &&
+             ok;
+        return ok;
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return false;
+    }
+}
+
+} // namespace velmora
