@@ -47,7 +47,7 @@ void defineScreen(EntryModel &model)
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Columns; ++c) {
             TCellAttr &cell = model.grid().cell(r, c);
-            cell.CellType = QStringLiteral("N");
+            cell.setCellType(QStringLiteral("N"));
             cell.Address = QStringLiteral("@R%1C%2").arg(r).arg(c);
             cell.Desc = QStringLiteral("測定値 %1-%2").arg(r).arg(c);
         }

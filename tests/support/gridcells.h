@@ -13,7 +13,7 @@ inline TCellAttr &putCell(EntryModel &model, int row, int column, const QString 
     TCellAttr &cell = model.grid().cell(row, column);
     cell.Row = row;
     cell.Column = column;
-    cell.CellType = type;
+    cell.setCellType(type);
     cell.Address = address;
     cell.Desc = QStringLiteral("desc ") + address;
     cell.Data = data;

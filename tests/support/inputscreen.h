@@ -3,13 +3,14 @@
 // An entry screen on a real, active window with the keypad and cell controls, and a second
 // connection to the record file to see what a commit stored.
 
+#include "core/input/cellinput.h"
 #include "core/records/sqlitedatabase.h"
+#include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/xedit.h"
 #include "ui/keypad/keypad.h"
 #include "ui/screens/cellevents.h"
-#include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
 
 #include <QApplication>
@@ -20,28 +21,6 @@
 #include <optional>
 
 namespace velmora::test {
-
-// Remembers what the screen showed and answers questions with a set answer.
-class ScriptedDialogs : public Dialogs
-{
-public:
-    bool askYesNo(QWidget *, const QString &text, const QString &, const QString &) override
-    {
-        questions << text;
-        return answer;
-    }
-    bool askWarning(QWidget *, const QString &title, const QString &text) override
-    {
-        questions << title + QStringLiteral(": ") + text;
-        return answer;
-    }
-    void message(QWidget *, const QString &text) override { messages << text; }
-    void error(QWidget *, const QString &text) override { errors << text; }
-    bool answer = false;
-    QStringList questions;
-    QStringList messages;
-    QStringList errors;
-};
 
 // Header columns of a screen: name, start cell, keypad flag, orientation, keypad mode.
 inline QString inputHeader(const QString &orientation, const QString &start,
@@ -108,7 +87,7 @@ protected:
         form->model().state().ScrnID = screen;
         form->model().state().DocID = document;
         form->FormShow();
-        form->cellEvents().flashMilliseconds = 0;
+        form->flashMilliseconds = 0;
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -168,7 +147,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    ScriptedDialogs dialogs;
+    FakeScreen dialogs;
     std::unique_ptr<Tvelmora02Frm> form;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/cellplace.h"
 #include "core/model/entrymodel.h"
 
 #include <QString>
@@ -7,14 +8,6 @@
 #include <optional>
 
 namespace velmora {
-
-// The tag that lookups by address pass: it matches no cell.
-inline constexpr int kNoTag = -999;
-
-struct CellPlace {
-    int row;
-    int column;
-};
 
 // The place of the cell with that address (a later row wins), found through CellInfoTemp.
 inline std::optional<CellPlace> findCellByAddress(EntryModel &model, const QString &address)

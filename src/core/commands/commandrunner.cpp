@@ -93,18 +93,12 @@ void CommandRunner::ExecCommandOnClose()
 void CommandRunner::runWholeScreen(Event event)
 {
     guarded([&] {
-        CellGrid &grid = m_context.model.grid();
-        const int rows = grid.scanRowCount();
-        for (int r = 0; r < rows; ++r) {
-            const int columns = grid.scanColumnCount(r);
-            for (int c = 0; c < columns; ++c) {
-                // Copied: a line may change the grid while it runs.
-                const QString line =
-                    event == Event::Load ? grid.at(r, c).onLoad : grid.at(r, c).onClose;
-                if (!line.isEmpty())
-                    ExecCommand(line);
-            }
-        }
+        m_context.model.grid().forEachCell([&](const TCellAttr &cell) {
+            // Copied: a line may change the grid while it runs.
+            const QString line = event == Event::Load ? cell.onLoad : cell.onClose;
+            if (!line.isEmpty())
+                ExecCommand(line);
+        });
     });
 }
 

@@ -17,12 +17,10 @@ const QString kSwitchQuestion =
 
 bool screenNeedsSaving(const CellGrid &grid)
 {
-    bool found = false;
-    grid.forEachCell([&found](const TCellAttr &cell) {
-        found = found || cell.onLoad.contains(kSaveMarker) || cell.onClick.contains(kSaveMarker) ||
-                cell.onClose.contains(kSaveMarker);
-    });
-    return found;
+    return grid.findCell([](const TCellAttr &cell) {
+        return cell.onLoad.contains(kSaveMarker) || cell.onClick.contains(kSaveMarker) ||
+               cell.onClose.contains(kSaveMarker);
+    }) != nullptr;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/cellkind.h"
+
 #include <QString>
 
 #include <array>
@@ -19,6 +21,9 @@ inline constexpr char16_t spHT = 9; // field separator in server replies
 inline constexpr char16_t STX = 2;  // start of a server reply
 inline constexpr char16_t ETX = 3;  // end of a server reply
 
+// The tag that lookups by address pass: it matches no cell.
+inline constexpr int kNoTag = -999;
+
 // Kinds of stored entry (ParamId of the record table, cmdID of a cell).
 inline constexpr int ENTRY_ORDINARY = 0;
 inline constexpr int ENTRY_OUT_OF_RANGE_ACCEPTED = 3;
@@ -34,7 +39,8 @@ struct TCellAttr {
     int Row = 0;
     int Column = 0;
     QString PrtType;
-    QString CellType; // empty: no cell here
+    QString CellType;               // the type letter; empty: no cell here
+    CellKind Kind = CellKind::None; // what the letter means, set with it by setCellType
     QString Desc;
     QString Address;
     QString AddressNextPos;
@@ -97,6 +103,11 @@ struct TCellAttr {
     int RowCtrl = -1;
 
     bool exists() const { return !CellType.isEmpty(); }
+    void setCellType(const QString &type)
+    {
+        CellType = type;
+        Kind = cellKindOf(type);
+    }
     // Empties the values a cell carries (done when its definition line is loaded).
     void clearValues();
 };

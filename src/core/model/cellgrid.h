@@ -2,7 +2,10 @@
 
 #include "core/model/cellattr.h"
 
+#include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -34,30 +37,55 @@ public:
     int scanRowCount() const;
     int scanColumnCount(int row) const;
 
-    // Calls f(TCellAttr &) for every cell in scan order.
-    template <typename F> void forEachCell(F &&f)
+    // Calls f(cell) for every cell in scan order, rows firstRow..lastRow only for the second form.
+    // f may return bool: true stops the walk. Returns true when f stopped it.
+    template <typename F> bool forEachCell(F &&f) { return walk(*this, 0, MAX_ROW, f); }
+    template <typename F> bool forEachCell(F &&f) const { return walk(*this, 0, MAX_ROW, f); }
+    template <typename F> bool forEachCellInRows(int firstRow, int lastRow, F &&f) const
     {
-        const int rows = scanRowCount();
-        for (int r = 0; r < rows; ++r) {
-            const int columns = scanColumnCount(r);
-            for (int c = 0; c < columns; ++c)
-                f(m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-        }
+        return walk(*this, firstRow, lastRow, f);
     }
-    template <typename F> void forEachCell(F &&f) const
+
+    // The first cell in scan order for which pred(cell) holds, or null.
+    template <typename P> const TCellAttr *findCell(P &&pred) const
     {
-        const int rows = scanRowCount();
-        for (int r = 0; r < rows; ++r) {
-            const int columns = scanColumnCount(r);
-            for (int c = 0; c < columns; ++c)
-                f(m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)]);
-        }
+        const TCellAttr *found = nullptr;
+        forEachCell([&](const TCellAttr &cell) {
+            if (pred(cell))
+                found = &cell;
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <typename P> TCellAttr *findCell(P &&pred)
+    {
+        return const_cast<TCellAttr *>(std::as_const(*this).findCell(pred));
     }
 
     // Cells held in memory (used or reserved by a row), for checks of memory use.
     size_t cellsAllocated() const;
 
 private:
+    template <typename Grid, typename F>
+    static bool walk(Grid &grid, int firstRow, int lastRow, F &f)
+    {
+        const int rows = std::min(grid.scanRowCount(), lastRow + 1);
+        for (int r = std::max(firstRow, 0); r < rows; ++r) {
+            const int columns = grid.scanColumnCount(r);
+            for (int c = 0; c < columns; ++c) {
+                // Indexed afresh each time: a command run from f may grow a row.
+                auto &cell = grid.m_rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if constexpr (std::is_same_v<std::invoke_result_t<F &, decltype(cell)>, bool>) {
+                    if (f(cell))
+                        return true;
+                } else {
+                    f(cell);
+                }
+            }
+        }
+        return false;
+    }
+
     std::array<std::vector<TCellAttr>, MAX_ROW + 1> m_rows;
 };
 

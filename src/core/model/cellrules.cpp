@@ -6,24 +6,21 @@ namespace velmora {
 
 bool findCellByTag(const CellGrid &grid, int tagId, CellPlace *place)
 {
-    bool found = false;
-    grid.forEachCell([&](const TCellAttr &cell) {
-        if (found || cell.TagID != tagId)
-            return;
-        *place = {cell.Row, cell.Column};
-        found = true;
-    });
-    return found;
+    const TCellAttr *found =
+        grid.findCell([tagId](const TCellAttr &cell) { return cell.TagID == tagId; });
+    if (found)
+        *place = {found->Row, found->Column};
+    return found != nullptr;
 }
 
-std::vector<CellPlace> groupMembers(const CellGrid &grid, const QString &cellType,
-                                    const QString &groupId, CellPlace self)
+std::vector<CellPlace> groupMembers(const CellGrid &grid, CellKind kind, const QString &groupId,
+                                    CellPlace self)
 {
     std::vector<CellPlace> members;
     grid.forEachCell([&](const TCellAttr &cell) {
         if (cell.Row == self.row && cell.Column == self.column)
             return;
-        if (cell.CellType == cellType && cell.CheckBoxGroupID == groupId)
+        if (cell.Kind == kind && cell.CheckBoxGroupID == groupId)
             members.push_back({cell.Row, cell.Column});
     });
     return members;
@@ -66,6 +63,18 @@ ColorPair editExitColors(const TCellAttr &cell, bool empty)
     if (empty)
         return normalColors(cell);
     return outOfRangeOr(cell, enteredColors(cell));
+}
+
+ColorPair valueColors(const TCellAttr &cell)
+{
+    return cell.Data.isEmpty() ? normalColors(cell) : enteredColors(cell);
+}
+
+ColorPair choiceColors(const TCellAttr &cell, bool marked)
+{
+    if (marked)
+        return {cell.ColorEntered, cell.FontColorEntered};
+    return normalColors(cell);
 }
 
 ColorPair listExitColors(const TCellAttr &cell, bool selected)

@@ -6,20 +6,15 @@ bool EntryModel::findCellInto(TCellInfo &target, const QString &adrs, int tagId)
 {
     target.resetKeepingCurrRow();
     const QString search = adrs.isEmpty() ? QStringLiteral(" ") : adrs;
-    bool found = false;
-    const int rows = m_grid.scanRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const int columns = m_grid.scanColumnCount(r);
-        for (int c = 0; c < columns; ++c) {
-            const TCellAttr &cell = m_grid.at(r, c);
-            if (cell.TagID == tagId || cell.Address == search) {
-                target.copyFrom(cell);
-                found = true;
-                break; // the first match of a row; a later row may overwrite it
-            }
+    // The first match of a row counts; a later row's match overwrites it.
+    int matchedRow = -1;
+    m_grid.forEachCell([&](const TCellAttr &cell) {
+        if (cell.Row != matchedRow && (cell.TagID == tagId || cell.Address == search)) {
+            target.copyFrom(cell);
+            matchedRow = cell.Row;
         }
-    }
-    return found;
+    });
+    return matchedRow >= 0;
 }
 
 bool EntryModel::GetCellInfo(const QString &adrs, int tagId)
@@ -35,9 +30,9 @@ bool EntryModel::GetCellInfoTemp(const QString &adrs, int tagId)
 QString calculationValue(const TCellAttr &cell)
 {
     QString value = cell.Data;
-    if ((cell.CellType == u"X" || cell.CellType == u"G") && value == u"0")
+    if ((cell.Kind == CellKind::CheckBox || cell.Kind == CellKind::Toggle) && value == u"0")
         return QString();
-    if (cell.CellType == u"N" && !value.isEmpty()) {
+    if (cell.Kind == CellKind::Number && !value.isEmpty()) {
         if (value.startsWith(u'.'))
             value.prepend(u'0');
         value.replace(QStringLiteral("-."), QStringLiteral("-0."));
@@ -50,19 +45,22 @@ QString EntryModel::GetDataByAddress(int rowPos, const QString &address)
 {
     const int firstRow = rowPos == -1 ? 0 : rowPos;
     const int lastRow = rowPos == -1 ? MAX_ROW : rowPos + 1;
-    const int scanRows = m_grid.scanRowCount();
     QString result;
-    for (int r = std::max(firstRow, 0); r <= lastRow && r < scanRows; ++r) {
-        const int columns = m_grid.scanColumnCount(r);
-        for (int c = 0; c < columns; ++c) {
-            const TCellAttr &cell = m_grid.at(r, c);
-            if (cell.Address != address)
-                continue;
-            result = calculationValue(cell);
-            m_state.MESSAGE_CONDITION_DESC = cell.Desc;
-        }
-    }
+    m_grid.forEachCellInRows(firstRow, lastRow, [&](const TCellAttr &cell) {
+        if (cell.Address != address)
+            return;
+        result = calculationValue(cell);
+        m_state.MESSAGE_CONDITION_DESC = cell.Desc;
+    });
     return result;
+}
+
+const TCellAttr *EntryModel::startCell() const
+{
+    const QString &start = m_state.StartAddress;
+    if (start.isEmpty())
+        return nullptr;
+    return m_grid.findCell([&](const TCellAttr &cell) { return cell.Address == start; });
 }
 
 void EntryModel::InitKey()

@@ -29,6 +29,10 @@ public:
     // searches every row; any other value that row and the next. Sets MESSAGE_CONDITION_DESC.
     QString GetDataByAddress(int rowPos, const QString &address);
 
+    // The cell that takes the focus when the screen opens or is cleared: the first in scan order
+    // whose address is StartAddress; null when there is none.
+    const TCellAttr *startCell() const;
+
     // The record key: the values of the key cells joined by ";", empty when any is empty.
     void InitKey();
     void setKey(const QString &addrs);

@@ -13,7 +13,6 @@ struct EntryFormState {
     QString StartAddress;    // cell that takes the focus first
     QString KeyBoardShow;    // "show" (any case): keypad shown at once
     bool startInput = false; // an edit cell took the focus and has not been committed yet
-    bool cbChange = true;    // list-change events are live (false while a program sets a list)
     QString GrpID;
     QString DocID;
     QString DocVer;
@@ -31,6 +30,9 @@ struct EntryFormState {
     QStringList empName;
     QString MESSAGE_CONDITION;
     QString MESSAGE_CONDITION_DESC;
+
+    // The screen's keypad setting: shown at once when KeyBoardShow is "show" in any case.
+    bool keyPadWanted() const { return KeyBoardShow.toLower() == u"show"; }
 };
 
 } // namespace velmora

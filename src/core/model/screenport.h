@@ -1,32 +1,63 @@
 #pragma once
 
+#include "core/model/cellrules.h"
+
 #include <QString>
 
 namespace velmora {
 
-// The one way the core reaches the screen. The entry screen implements it with real widgets;
-// tests implement it to watch what would be shown and to answer questions.
-class ScreenPort
+// The modal boxes a screen shows: Yes/No questions, messages and the general error display.
+// Every screen asks through this interface, so tests answer questions without a person.
+class Dialogs
 {
 public:
-    virtual ~ScreenPort() = default;
+    virtual ~Dialogs() = default;
 
-    // Shows the model's current value of a cell in its control (the display half of storing).
-    virtual void showCellValue(int row, int column) = 0;
-    // Gives the input focus to the control of a cell.
-    virtual void focusCell(int row, int column) = 0;
-    // Shows or hides the keypad.
-    virtual void keyPadShow(bool show) = 0;
-    // A Yes/No question centred on the entry screen; the buttons may carry other captions.
+    // A Yes/No question centred on the screen; the buttons may carry other captions (empty
+    // captions keep the usual Yes and No).
     virtual bool askYesNo(const QString &message, const QString &yesCaption = QString(),
                           const QString &noCaption = QString()) = 0;
+    // A titled Yes/No warning whose default button is No.
+    virtual bool askWarning(const QString &title, const QString &message) = 0;
     // A modal information message.
     virtual void showMessage(const QString &message) = 0;
     // The general error display: an error that ended a command line or handler.
     virtual void showError(const QString &message) = 0;
+};
+
+// The one way the core reaches the entry screen. The entry screen implements it with real
+// widgets; tests implement it (tests/support/fakescreen.h) to watch what would be shown and to
+// answer questions.
+class ScreenPort : public Dialogs
+{
+public:
+    // Shows the model's current value of a cell in its control, with the colours of a value
+    // (the display half of storing).
+    virtual void showCellValue(int row, int column) = 0;
+    // Shows a text in an edit cell's control as typed text, colours unchanged.
+    virtual void showEditText(int row, int column, const QString &text) = 0;
+    // Sets the mark of a check box or the pressed state of a toggle button, colours unchanged.
+    virtual void setCellChecked(int row, int column, bool checked) = 0;
+    // Colours of a cell's control (a check box takes only the background).
+    virtual void setCellColors(int row, int column, const ColorPair &colors) = 0;
+    // A tapped button shows `flash` briefly, then `after`.
+    virtual void flashCell(int row, int column, const ColorPair &flash, const ColorPair &after) = 0;
+    // Gives the input focus to the control of a cell.
+    virtual void focusCell(int row, int column) = 0;
+
+    // Shows or hides the keypad.
+    virtual void showKeyPad(bool show) = 0;
+    // The keypad's character keys for a cell type, its parameters and a key page.
+    virtual void showKeyFaces(const QString &cellType, const QString &params, int page) = 0;
+    // The keypad's description panel and, when keys type into the keypad, its buffer panel.
+    virtual void showDescription(const QString &text) = 0;
+    virtual void showEntryBuffer(const QString &text) = 0;
+
     // Ends the entry screen so that its document opens again on another screen: hands the
     // screen identifier to the document selection screen and closes with the modal result 4.
     virtual void switchToScreen(const QString &scrnID) = 0;
+    // Ends the entry screen back to the document lists (modal result 3).
+    virtual void leaveScreen() = 0;
     // Lets the worker switch screens through the screen list, or stops it.
     virtual void setScreenListEnabled(bool enabled) = 0;
 };

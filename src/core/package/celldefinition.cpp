@@ -119,6 +119,7 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
                 .arg(MAX_ROW)
                 .arg(MAX_COLUMN)));
     }
+    cell.setCellType(cell.CellType);
     cell.clearValues();
     return cell;
 }

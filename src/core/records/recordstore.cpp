@@ -50,8 +50,13 @@ const QString SelectRecordSql = QStringLiteral(
     "RsnCode from vmData where (DocID=?1 and DocVer=?2 and KeyDat=?3 and ScrnID=?4) "
     "order by ScrnID,Address,Cnt asc;");
 
-// Letters of the cells that clear() empties.
-const QString InputCellTypes = QStringLiteral("BNCDTKLXAGJLEM");
+// The cells that clear() empties: those whose type is one of these letters. A longer type text
+// is no letter of the list, even where it stands inside it.
+bool clearedWithRecord(const QString &cellType)
+{
+    static const QString letters = QStringLiteral("BNCDTKLXAGJEM");
+    return cellType.size() == 1 && letters.contains(cellType);
+}
 
 // A stored number as a grid index or count; null, empty and non-numeric texts read as 0.
 int storedInt(const SqliteStatement &select, int column)
@@ -59,19 +64,6 @@ int storedInt(const SqliteStatement &select, int column)
     const qint64 value = select.integer(column);
     return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
                                                std::numeric_limits<int>::max()));
-}
-
-// Walks the grid in scan order with each cell's place; stops when f returns true.
-template <typename F> void forEachScannedCell(CellGrid &grid, F &&f)
-{
-    const int rows = grid.scanRowCount();
-    for (int r = 0; r < rows; ++r) {
-        const int columns = grid.scanColumnCount(r);
-        for (int c = 0; c < columns; ++c) {
-            if (f(r, c, grid.cell(r, c)))
-                return;
-        }
-    }
 }
 
 [[noreturn]] void throwStoreFailure(const SqliteDatabase &db, const SqliteError &error,
@@ -242,33 +234,28 @@ void RecordStore::place(const LoadedRow &loaded)
 
 void RecordStore::clear()
 {
-    forEachScannedCell(m_model.grid(), [this](int r, int c, TCellAttr &cell) {
-        if (!InputCellTypes.contains(cell.CellType))
-            return false;
+    m_model.grid().forEachCell([this](TCellAttr &cell) {
+        if (!clearedWithRecord(cell.CellType))
+            return;
         cell.Cnt = 0;
         cell.DevID.clear();
         cell.Person.clear();
         cell.DateInputted.clear();
         cell.TimeInputted.clear();
         cell.RC.clear();
-        SetDataByAttrType(m_model, m_port, r, c, QString(), QString());
-        return false;
+        SetDataByAttrType(m_model, m_port, cell.Row, cell.Column, QString(), QString());
     });
     focusStartCell();
 }
 
 void RecordStore::focusStartCell()
 {
-    const EntryFormState &form = m_model.state();
-    if (form.StartAddress.isEmpty() || !m_port)
+    // After clearing, the start cell takes the focus whatever its kind.
+    const TCellAttr *start = m_model.startCell();
+    if (!start || !m_port)
         return;
-    forEachScannedCell(m_model.grid(), [&](int r, int c, const TCellAttr &cell) {
-        if (cell.Address != form.StartAddress)
-            return false;
-        m_port->focusCell(r, c);
-        m_port->keyPadShow(form.KeyBoardShow.toLower() == u"show");
-        return true;
-    });
+    m_port->focusCell(start->Row, start->Column);
+    m_port->showKeyPad(m_model.state().keyPadWanted());
 }
 
 } // namespace velmora

@@ -1,15 +1,13 @@
 #include "ui/keypad/keypad.h"
 
-#include "core/commands/conditions.h"
 #include "core/model/cellstyle.h"
+#include "core/model/entrymodel.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/controls/xcheckbox.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
-#include "ui/screens/cellevents.h"
-#include "ui/screens/entryscreen.h"
 
 #include <QDateTime>
 
@@ -58,29 +56,21 @@ QDateTime localNow()
     return QDateTime::currentDateTime();
 }
 
-// The focused control as a cell edit, or null.
-TxEdit *focusedEdit(const Tvelmora02Frm &form)
-{
-    QWidget *focus = form.focusWidget();
-    int row = 0, column = 0;
-    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
-        return nullptr;
-    return qobject_cast<TxEdit *>(focus);
-}
-
 } // namespace
 
-KeyPad::KeyPad(Tvelmora02Frm &form) : QObject(&form), m_form(form), m_clock(&localNow) {}
+KeyPad::KeyPad(EntryModel &model, KeyPadHost &host, QObject *parent)
+    : QObject(parent), m_model(model), m_host(host), m_clock(&localNow)
+{}
 
 bool KeyPad::landscape() const
 {
-    return m_form.model().state().docOrt == u"L";
+    return m_model.state().docOrt == u"L";
 }
 
 void KeyPad::build()
 {
-    buildPad(m_form.l_keyPad(), false);
-    buildPad(m_form.l_keyPadP(), true);
+    buildPad(m_host.keyPadPanel(false), false);
+    buildPad(m_host.keyPadPanel(true), true);
 }
 
 TColorSpeedButton *KeyPad::makeKey(QWidget *pad, const QString &name, const QString &caption,
@@ -127,7 +117,7 @@ void KeyPad::buildPad(QWidget *pad, bool portrait)
 TColorSpeedButton *KeyPad::key(const QString &name) const
 {
     const bool portrait = name.endsWith(u'P');
-    QWidget *pad = portrait ? m_form.l_keyPadP() : m_form.l_keyPad();
+    QWidget *pad = m_host.keyPadPanel(portrait);
     return pad->findChild<TColorSpeedButton *>(name, Qt::FindDirectChildrenOnly);
 }
 
@@ -148,34 +138,34 @@ void KeyPad::KbdChangeButtonFace(const QString &CellType, const QString &Param, 
 
 QString KeyPad::targetText() const
 {
-    if (m_form.model().state().inpPos == u"C") {
-        if (TxEdit *edit = focusedEdit(m_form))
+    if (m_model.state().inpPos == u"C") {
+        if (TxEdit *edit = m_host.focusedCellEdit())
             return edit->text();
         return QString();
     }
-    return m_form.kbdDataPanel()->caption();
+    return m_host.entryBufferPanel()->caption();
 }
 
 void KeyPad::setTargetText(const QString &text)
 {
-    if (m_form.model().state().inpPos == u"C") {
-        if (TxEdit *edit = focusedEdit(m_form)) {
+    if (m_model.state().inpPos == u"C") {
+        if (TxEdit *edit = m_host.focusedCellEdit()) {
             edit->setText(text);
             edit->moveCursor(QTextCursor::End);
         }
         return;
     }
-    m_form.kbdDataPanel()->setCaption(text);
+    m_host.entryBufferPanel()->setCaption(text);
 }
 
 void KeyPad::pb_Click(TColorSpeedButton *key)
 {
-    TxEdit *edit = focusedEdit(m_form);
+    TxEdit *edit = m_host.focusedCellEdit();
     if (!edit)
         return;
     int row = 0, column = 0;
     cellFromControlName(edit->objectName(), &row, &column);
-    const QString &type = m_form.model().grid().at(row, column).CellType;
+    const QString &type = m_model.grid().at(row, column).CellType;
     const KeyPress press = pressKey(key->text(), targetText(), edit->maxLength(), type, m_clock());
     if (press.pageChange)
         KbdChangeButtonFace(QStringLiteral("C"), QString(), press.page);
@@ -185,7 +175,7 @@ void KeyPad::pb_Click(TColorSpeedButton *key)
 
 void KeyPad::pb_bsClick()
 {
-    if (!focusedEdit(m_form))
+    if (!m_host.focusedCellEdit())
         return;
     QString text = targetText();
     text.chop(1);
@@ -194,41 +184,18 @@ void KeyPad::pb_bsClick()
 
 void KeyPad::pb_clrClick()
 {
-    TxEdit *edit = focusedEdit(m_form);
-    if (!edit)
-        return;
-    int row = 0, column = 0;
-    cellFromControlName(edit->objectName(), &row, &column);
-    const QString cancel = m_form.model().grid().at(row, column).CndCan;
-    if (checkCondition(m_form.model(), QStringLiteral("C"), cancel)) {
-        m_form.showMessage(CellEvents::cancelMessage(m_form.model().state()));
-        return;
-    }
-    setTargetText(QString());
+    if (m_host.focusedCellEdit() && m_host.mayClearFocusedCell())
+        setTargetText(QString());
 }
 
 void KeyPad::pb_entClick()
 {
-    QWidget *focus = m_form.focusWidget();
-    int row = 0, column = 0;
-    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
-        return;
-    CellEvents &events = m_form.cellEvents();
-    int key = 13;
-    if (auto *edit = qobject_cast<TxEdit *>(focus)) {
-        if (m_form.model().state().inpPos == u"K")
-            edit->setText(m_form.kbdDataPanel()->caption());
-        events.EditKeyPress(edit, key);
-    } else if (auto *list = qobject_cast<TxComboBox *>(focus)) {
-        events.ComboBoxKeyPress(list, key);
-    } else if (auto *box = qobject_cast<TxCheckBox *>(focus)) {
-        events.CheckBoxClick(box);
-    }
+    m_host.commitFocusedCell();
 }
 
 void KeyPad::pb_retClick()
 {
-    m_form.cellEvents().docNameClick();
+    m_host.askToLeave();
 }
 
 } // namespace velmora

@@ -12,9 +12,29 @@ class QWidget;
 
 namespace velmora {
 
+class EntryModel;
 class TColorSpeedButton;
+class TxEdit;
 class TxPanel;
-class Tvelmora02Frm;
+
+// What the keypad needs of the screen it sits on.
+class KeyPadHost
+{
+public:
+    virtual ~KeyPadHost() = default;
+    // The landscape or portrait keypad panel.
+    virtual QWidget *keyPadPanel(bool portrait) const = 0;
+    // The panel that keys type into when the screen's keys go to the keypad ("K").
+    virtual TxPanel *entryBufferPanel() const = 0;
+    // The edit of the cell that has the focus, or null.
+    virtual TxEdit *focusedCellEdit() const = 0;
+    // Enter: commits the focused cell.
+    virtual void commitFocusedCell() = 0;
+    // The clear key may empty the text: false when the focused cell's cancel condition holds.
+    virtual bool mayClearFocusedCell() = 0;
+    // Return: the leave question.
+    virtual void askToLeave() = 0;
+};
 
 // The finger keypad of the entry screen: the same nineteen keys on the landscape panel l_keyPad
 // and on the portrait panel l_keyPadP, each named after its key ("pb_1", "pb_1P", ...). The
@@ -24,7 +44,7 @@ class KeyPad : public QObject
     Q_OBJECT
 
 public:
-    explicit KeyPad(Tvelmora02Frm &form);
+    KeyPad(EntryModel &model, KeyPadHost &host, QObject *parent);
 
     // Makes the keys inside the two keypad panels the form already has.
     void build();
@@ -56,7 +76,8 @@ private:
     QString targetText() const;
     void setTargetText(const QString &text);
 
-    Tvelmora02Frm &m_form;
+    EntryModel &m_model;
+    KeyPadHost &m_host;
     std::array<TColorSpeedButton *, KEY_COUNT> m_keys{};  // landscape
     std::array<TColorSpeedButton *, KEY_COUNT> m_keysP{}; // portrait
     QDateTime (*m_clock)();

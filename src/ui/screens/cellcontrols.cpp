@@ -66,21 +66,6 @@ void applyFontSize(QWidget *control, int fontSize)
     control->setFont(font);
 }
 
-bool isEditType(const QString &type)
-{
-    return type != u"S" && type != u"A" && type != u"B" && type != u"G" && type != u"X" &&
-           type != u"L";
-}
-
-// The colour pair a cell shows once a value is entered: the entered pair when its two texts
-// differ, otherwise the normal pair.
-std::pair<QColor, QColor> enteredColors(const TCellAttr &cell, bool entered)
-{
-    if (entered && cell.ColorEntered != cell.FontColorEntered)
-        return {cellColor(cell.ColorEntered), cellColor(cell.FontColorEntered)};
-    return {cellColor(cell.Color), cellColor(cell.FontColor)};
-}
-
 QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QColor &border)
 {
     auto *panel = new TxPanel(area);
@@ -149,7 +134,7 @@ QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QColor &border)
     edit->setMargin(cell.Margins);
     edit->setMaxLength(cell.InputMaxLength);
     // Japanese input only for free-text cells; every other cell takes keys as they are.
-    const bool japanese = cell.CellType == u"J";
+    const bool japanese = cell.Kind == CellKind::FreeText;
     edit->setAttribute(Qt::WA_InputMethodEnabled, japanese);
     edit->setInputMethodHints(japanese ? Qt::ImhNone
                                        : Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
@@ -171,19 +156,26 @@ QColor cellColor(const QString &color)
 
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
 {
-    const QColor border = cellColor(borderColor);
     QWidget *control = nullptr;
-    const QString &type = cell.CellType;
-    if (type == u"S" || type == u"A")
-        control = createPanel(cell, area, border);
-    else if (type == u"B" || type == u"G")
-        control = createButton(cell, area, type == u"G");
-    else if (type == u"X")
+    switch (cell.Kind) {
+    case CellKind::Caption:
+    case CellKind::Picture:
+        control = createPanel(cell, area, cellColor(borderColor));
+        break;
+    case CellKind::Button:
+    case CellKind::Toggle:
+        control = createButton(cell, area, cell.Kind == CellKind::Toggle);
+        break;
+    case CellKind::CheckBox:
         control = createCheckBox(cell, area);
-    else if (type == u"L")
+        break;
+    case CellKind::List:
         control = createList(cell, area);
-    else
-        control = createEdit(cell, area, border);
+        break;
+    default:
+        control = createEdit(cell, area, cellColor(borderColor));
+        break;
+    }
     control->setObjectName(cellControlName(cell.Row, cell.Column));
     control->setProperty("tag", cell.TagID);
     control->setGeometry(cell.X, cell.Y, cell.Width, cell.Height);
@@ -191,54 +183,74 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
     return control;
 }
 
-int controlTag(const QWidget *control)
+void setControlColors(QWidget *control, const ColorPair &colors)
 {
-    return control->property("tag").toInt();
-}
-
-void showCellInControl(QWidget *control, const TCellAttr &cell, EntryFormState &state)
-{
-    const QString &type = cell.CellType;
-    const bool entered = !cell.Data.isEmpty();
-    if (type == u"A") {
-        auto *panel = qobject_cast<TxPanel *>(control);
-        panel->setCaption(cell.DataFormatted);
-        const auto [background, font] = enteredColors(cell, entered);
+    const QColor background = cellColor(colors.background);
+    if (auto *box = qobject_cast<TxCheckBox *>(control)) {
+        box->setColor(background);
+        return;
+    }
+    const QColor font = cellColor(colors.font);
+    if (auto *edit = qobject_cast<TxEdit *>(control)) {
+        // Unchanged colours are left alone: a repaint of the edit is not free.
+        if (edit->color() != background)
+            edit->setColor(background);
+        if (edit->fontColor() != font)
+            edit->setFontColor(font);
+    } else if (auto *list = qobject_cast<TxComboBox *>(control)) {
+        list->setColor(background);
+        list->setFontColor(font);
+    } else if (auto *button = qobject_cast<TColorSpeedButton *>(control)) {
+        button->setColor(background);
+        button->setFontColor(font);
+    } else if (auto *panel = qobject_cast<TxPanel *>(control)) {
         panel->setColor(background);
         panel->setFontColor(font);
+    }
+}
+
+void showCellInControl(QWidget *control, const TCellAttr &cell)
+{
+    switch (cell.Kind) {
+    case CellKind::Picture: {
+        qobject_cast<TxPanel *>(control)->setCaption(cell.DataFormatted);
+        setControlColors(control, valueColors(cell));
+        const bool entered = !cell.Data.isEmpty();
         const bool picture =
-            entered && cell.ColorEntered != cell.FontColorEntered && cell.cmdID == 7;
+            entered && cell.ColorEntered != cell.FontColorEntered && cell.cmdID == ENTRY_PICTURE;
         if (!picture && control->parentWidget()) {
             const QString name = QStringLiteral("Temp") + QString(cell.Address).remove(u'@');
             delete control->parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         }
-    } else if (type == u"X") {
-        auto *box = qobject_cast<TxCheckBox *>(control);
-        const bool checked = cell.Data == u"1";
-        box->setChecked(checked);
-        box->setColor(cellColor(checked ? cell.ColorEntered : cell.Color));
-    } else if (type == u"G") {
-        auto *button = qobject_cast<TColorSpeedButton *>(control);
-        const bool on = cell.Data == u"1";
-        button->setChecked(on);
-        button->setColor(cellColor(on ? cell.ColorEntered : cell.Color));
-        button->setFontColor(cellColor(on ? cell.FontColorEntered : cell.FontColor));
-    } else if (type == u"L") {
+        break;
+    }
+    case CellKind::CheckBox:
+    case CellKind::Toggle: {
+        const bool marked = cell.Data == u"1";
+        if (auto *box = qobject_cast<TxCheckBox *>(control))
+            box->setChecked(marked);
+        else if (auto *button = qobject_cast<TColorSpeedButton *>(control))
+            button->setChecked(marked);
+        setControlColors(control, choiceColors(cell, marked));
+        break;
+    }
+    case CellKind::List: {
         auto *list = qobject_cast<TxComboBox *>(control);
-        state.cbChange = false;
         list->setItemIndex(list->items().indexOf(cell.Data));
         list->setText(cell.Data);
-        const auto [background, font] = enteredColors(cell, entered);
-        list->setColor(background);
-        list->setFontColor(font);
-    } else if (isEditType(type)) {
+        setControlColors(control, valueColors(cell));
+        break;
+    }
+    case CellKind::None:
+    case CellKind::Caption:
+    case CellKind::Button:
+        break;
+    default:
         // Every edit shows the value, "M" and other letters too, so a value read back from
         // the record store or set by a command is never hidden behind an old text.
-        auto *edit = qobject_cast<TxEdit *>(control);
-        edit->setText(cell.DataFormatted);
-        const auto [background, font] = enteredColors(cell, entered);
-        edit->setColor(background);
-        edit->setFontColor(font);
+        qobject_cast<TxEdit *>(control)->setText(cell.DataFormatted);
+        setControlColors(control, valueColors(cell));
+        break;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/model/cellrules.h"
+
 #include <QColor>
 #include <QString>
 
@@ -7,7 +9,6 @@ class QWidget;
 
 namespace velmora {
 
-struct EntryFormState;
 struct TCellAttr;
 
 // A definition colour ("#RRGGBB") as a Qt colour. Throws velmora::Error for a bad text.
@@ -20,11 +21,11 @@ QColor cellColor(const QString &color);
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor);
 
 // Shows a cell's Data and DataFormatted in its control the way its type needs (text and entered
-// colours, check mark, pressed toggle, list selection). Lists are set with the form's cbChange
-// off, so their change event does nothing.
-void showCellInControl(QWidget *control, const TCellAttr &cell, EntryFormState &state);
+// colours, check mark, pressed toggle, list selection).
+void showCellInControl(QWidget *control, const TCellAttr &cell);
 
-// The tag a control carries: its cell's TagID.
-int controlTag(const QWidget *control);
+// Colours of a cell's control: background and text of edits, lists and buttons; a check box
+// takes only the background.
+void setControlColors(QWidget *control, const ColorPair &colors);
 
 } // namespace velmora

@@ -27,9 +27,10 @@ int showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const
 
 } // namespace
 
-bool MessageBoxDialogs::askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
+bool MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCaption,
                                  const QString &noCaption)
 {
+    QWidget *parent = m_screen;
     QMessageBox box(QMessageBox::Question, QStringLiteral("VELMORA"), message,
                     QMessageBox::Yes | QMessageBox::No, parent);
     makeTouchSized(box);
@@ -40,20 +41,20 @@ bool MessageBoxDialogs::askYesNo(QWidget *parent, const QString &message, const 
     return box.exec() == QMessageBox::Yes;
 }
 
-void MessageBoxDialogs::message(QWidget *parent, const QString &message)
+void MessageBoxDialogs::showMessage(const QString &message)
 {
-    showBox(QMessageBox::Information, parent, QStringLiteral("VELMORA"), message);
+    showBox(QMessageBox::Information, m_screen, QStringLiteral("VELMORA"), message);
 }
 
-void MessageBoxDialogs::error(QWidget *parent, const QString &message)
+void MessageBoxDialogs::showError(const QString &message)
 {
-    showBox(QMessageBox::Critical, parent, QStringLiteral("VELMORA"), message);
+    showBox(QMessageBox::Critical, m_screen, QStringLiteral("VELMORA"), message);
 }
 
-bool MessageBoxDialogs::askWarning(QWidget *parent, const QString &title, const QString &message)
+bool MessageBoxDialogs::askWarning(const QString &title, const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Yes | QMessageBox::No,
-                    parent);
+                    m_screen);
     makeTouchSized(box);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
@@ -61,14 +62,19 @@ bool MessageBoxDialogs::askWarning(QWidget *parent, const QString &title, const 
     return box.exec() == QMessageBox::Yes;
 }
 
-bool ConsoleDialogs::askYesNo(QWidget *, const QString &, const QString &, const QString &)
+bool ConsoleDialogs::askYesNo(const QString &, const QString &, const QString &)
 {
     return false;
 }
 
-void ConsoleDialogs::message(QWidget *, const QString &) {}
+bool ConsoleDialogs::askWarning(const QString &, const QString &)
+{
+    return false;
+}
 
-void ConsoleDialogs::error(QWidget *, const QString &message)
+void ConsoleDialogs::showMessage(const QString &) {}
+
+void ConsoleDialogs::showError(const QString &message)
 {
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }

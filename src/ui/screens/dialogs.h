@@ -1,40 +1,26 @@
 #pragma once
 
-#include <QString>
+#include "core/model/screenport.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 namespace velmora {
 
-// The modal boxes of the entry screen. The screen asks through this interface so that tests can
-// answer questions without a person; the terminal uses MessageBoxDialogs.
-class Dialogs
-{
-public:
-    virtual ~Dialogs() = default;
-    // A Yes/No question centred on the parent; empty captions keep the usual Yes and No.
-    virtual bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
-                          const QString &noCaption) = 0;
-    virtual void message(QWidget *parent, const QString &message) = 0;
-    virtual void error(QWidget *parent, const QString &message) = 0;
-    // A titled Yes/No warning whose default button is No. Without an override it is asked
-    // through askYesNo.
-    virtual bool askWarning(QWidget *parent, const QString &title, const QString &message)
-    {
-        Q_UNUSED(title);
-        return askYesNo(parent, message, QString(), QString());
-    }
-};
-
-// Message boxes centred on the parent window.
+// Message boxes centred on a screen, sized for a fingertip.
 class MessageBoxDialogs : public Dialogs
 {
 public:
-    bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
-                  const QString &noCaption) override;
-    void message(QWidget *parent, const QString &message) override;
-    void error(QWidget *parent, const QString &message) override;
-    bool askWarning(QWidget *parent, const QString &title, const QString &message) override;
+    explicit MessageBoxDialogs(QWidget *screen) : m_screen(screen) {}
+
+    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
+                  const QString &noCaption = QString()) override;
+    bool askWarning(const QString &title, const QString &message) override;
+    void showMessage(const QString &message) override;
+    void showError(const QString &message) override;
+
+private:
+    QPointer<QWidget> m_screen;
 };
 
 // For programs that run screens without a person (picture rendering, benchmarks): every question
@@ -42,10 +28,11 @@ public:
 class ConsoleDialogs : public Dialogs
 {
 public:
-    bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
-                  const QString &noCaption) override;
-    void message(QWidget *parent, const QString &message) override;
-    void error(QWidget *parent, const QString &message) override;
+    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
+                  const QString &noCaption = QString()) override;
+    bool askWarning(const QString &title, const QString &message) override;
+    void showMessage(const QString &message) override;
+    void showError(const QString &message) override;
 };
 
 } // namespace velmora

@@ -1,15 +1,19 @@
 #include "ui/screens/entryscreen.h"
 
 #include "core/commands/commandrunner.h"
+#include "core/commands/screencommands.h"
 #include "core/common/error.h"
 #include "core/config/terminalconfig.h"
+#include "core/input/cellinput.h"
 #include "core/model/cellstyle.h"
 #include "core/package/screenloader.h"
 #include "core/records/datamodule.h"
 #include "core/records/recordstore.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/fontfaces.h"
+#include "ui/controls/xcheckbox.h"
 #include "ui/controls/xcombobox.h"
+#include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 #include "ui/keypad/keypad.h"
 #include "ui/screens/cellcontrols.h"
@@ -22,6 +26,8 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
 
 #include <cmath>
 
@@ -91,7 +97,7 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
       m_loadingScreen(loadingScreen)
 {
     if (!m_dialogs) {
-        m_ownDialogs = std::make_unique<MessageBoxDialogs>();
+        m_ownDialogs = std::make_unique<MessageBoxDialogs>(this);
         m_dialogs = m_ownDialogs.get();
     }
     setObjectName(QStringLiteral("velmora02Frm"));
@@ -101,14 +107,13 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_model.grid().clear();
     m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records, &db);
+    m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
-    m_events = new CellEvents(*this);
+    m_events = new CellEvents(*m_input, this);
     buildFrame();
-    connect(this, &Tvelmora02Frm::docNameClicked, m_events, &CellEvents::docNameClick);
-    connect(m_scrnList, &TxComboBox::exited, m_events,
-            [this] { m_events->scrnListExit(m_scrnList); });
-    connect(m_scrnIDList, &TxComboBox::exited, m_events,
-            [this] { m_events->scrnListExit(m_scrnIDList); });
+    connect(this, &Tvelmora02Frm::docNameClicked, this, &Tvelmora02Frm::docNameClick);
+    for (TxComboBox *list : {m_scrnList, m_scrnIDList})
+        connect(list, &TxComboBox::exited, list, &TxComboBox::HideList);
     resize(1274, 739);
 }
 
@@ -185,7 +190,7 @@ void Tvelmora02Frm::buildFrame()
     m_unLockBtn->setFontColor(kKeyPanelText);
     m_unLockBtn->setFont(pixelFont(QStringLiteral("Tahoma"), 21));
     m_unLockBtn->setGeometry(4, 4, kLockPanelWidth - 8, kLockPanelHeight - 8);
-    connect(m_unLockBtn, &QAbstractButton::clicked, m_events, &CellEvents::UnLockbtnClick);
+    connect(m_unLockBtn, &QAbstractButton::clicked, this, &Tvelmora02Frm::UnLockbtnClick);
 }
 
 void Tvelmora02Frm::buildKeyPads()
@@ -197,7 +202,7 @@ void Tvelmora02Frm::buildKeyPads()
     m_kbdDescP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDescP"), QRect(8, 8, 188, 122));
     m_kbdDataP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDataP"), QRect(8, 120, 188, 121));
     m_keyPadP->hide();
-    m_keys = new KeyPad(*this);
+    m_keys = new KeyPad(m_model, *this, this);
     m_keys->build();
 }
 
@@ -264,11 +269,11 @@ void Tvelmora02Frm::FormShow()
     state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
     state.extSDpath = config.packageFolder();
     state.httpUse = config.serverMode();
-    m_events->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
+    m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
     m_records->createTable();
     selectShownScreen();
     // Only a pick by the worker switches screens, not the selection shown above.
-    connect(m_scrnList, &TxComboBox::changed, m_events, &CellEvents::scrnListChange,
+    connect(m_scrnList, &TxComboBox::changed, this, &Tvelmora02Frm::scrnListChange,
             Qt::UniqueConnection);
     const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath + state.GrpID);
     m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
@@ -288,7 +293,7 @@ void Tvelmora02Frm::FormShow()
     m_runner->ExecCommandOnLoad();
     m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
     m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
-    KeyPadShow(keyPadWanted());
+    KeyPadShow(m_model.state().keyPadWanted());
     for (TxPanel *panel : {m_kbdDesc, m_kbdData, m_kbdDescP, m_kbdDataP})
         panel->setCaption(QString());
     focusStartCell();
@@ -303,33 +308,23 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
         QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
                                              headerRow ? headerBorder : dataBorder);
         m_controls.insert(controlKey(cell.Row, cell.Column), control);
-        m_events->wire(control, cell.CellType);
+        m_events->wire(control, cell.Kind);
     });
-}
-
-bool Tvelmora02Frm::keyPadWanted() const
-{
-    return m_model.state().KeyBoardShow.toLower() == u"show";
 }
 
 void Tvelmora02Frm::focusStartCell()
 {
-    const QString &start = m_model.state().StartAddress;
-    if (start.isEmpty())
+    const TCellAttr *start = m_model.startCell();
+    if (!start)
         return;
-    const TCellAttr *found = nullptr;
-    m_model.grid().forEachCell([&](const TCellAttr &cell) {
-        if (!found && cell.Address == start)
-            found = &cell;
-    });
-    if (!found)
-        return;
-    const QString &type = found->CellType;
-    if (type != u"B" && type != u"G" && type != u"X" && type != u"A") {
-        m_events->setStartCell(cellControl(found->Row, found->Column));
-        focusCell(found->Row, found->Column);
+    // Cells that are tapped rather than entered do not take the first focus.
+    const CellKind kind = start->Kind;
+    if (kind != CellKind::Button && kind != CellKind::Toggle && kind != CellKind::CheckBox &&
+        kind != CellKind::Picture) {
+        m_events->setStartCell(cellControl(start->Row, start->Column));
+        focusCell(start->Row, start->Column);
     }
-    KeyPadShow(keyPadWanted());
+    KeyPadShow(m_model.state().keyPadWanted());
 }
 
 void Tvelmora02Frm::KeyPadShow(bool flg)
@@ -337,11 +332,6 @@ void Tvelmora02Frm::KeyPadShow(bool flg)
     const QString &orientation = m_model.state().docOrt;
     m_keyPad->setVisible(flg && orientation == u"L");
     m_keyPadP->setVisible(flg && orientation == u"P");
-}
-
-void Tvelmora02Frm::KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode)
-{
-    m_keys->KbdChangeButtonFace(CellType, Param, spMode);
 }
 
 TxPanel *Tvelmora02Frm::kbdDescPanel() const
@@ -374,8 +364,135 @@ QWidget *Tvelmora02Frm::cellControl(int row, int column) const
 
 void Tvelmora02Frm::showCellValue(int row, int column)
 {
+    if (QWidget *control = cellControl(row, column)) {
+        // A value the program shows is no pick of the worker's: no change event for it.
+        const QSignalBlocker quiet(control);
+        showCellInControl(control, m_model.grid().at(row, column));
+    }
+}
+
+void Tvelmora02Frm::showEditText(int row, int column, const QString &text)
+{
+    if (auto *edit = qobject_cast<TxEdit *>(cellControl(row, column))) {
+        // An unchanged text is left alone: rebuilding the edit's document is the dearest step
+        // of a focus change.
+        if (edit->text() != text)
+            edit->setText(text);
+        edit->moveCursor(QTextCursor::End);
+    }
+}
+
+void Tvelmora02Frm::setCellChecked(int row, int column, bool checked)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(cellControl(row, column)))
+        button->setChecked(checked);
+    else if (auto *box = qobject_cast<TxCheckBox *>(cellControl(row, column)))
+        box->setChecked(checked);
+}
+
+void Tvelmora02Frm::setCellColors(int row, int column, const ColorPair &colors)
+{
     if (QWidget *control = cellControl(row, column))
-        showCellInControl(control, m_model.grid().at(row, column), m_model.state());
+        setControlColors(control, colors);
+}
+
+void Tvelmora02Frm::flashCell(int row, int column, const ColorPair &flash, const ColorPair &after)
+{
+    QWidget *control = cellControl(row, column);
+    if (!control)
+        return;
+    if (flashMilliseconds <= 0) {
+        setControlColors(control, after);
+        return;
+    }
+    // The flash shows the tap while the button's command runs; a timer, not a wait, ends it.
+    setControlColors(control, flash);
+    control->repaint();
+    QTimer::singleShot(flashMilliseconds, control,
+                       [control, after] { setControlColors(control, after); });
+}
+
+void Tvelmora02Frm::showKeyFaces(const QString &cellType, const QString &params, int page)
+{
+    m_keys->KbdChangeButtonFace(cellType, params, page);
+}
+
+void Tvelmora02Frm::showDescription(const QString &text)
+{
+    kbdDescPanel()->setCaption(text);
+}
+
+void Tvelmora02Frm::showEntryBuffer(const QString &text)
+{
+    kbdDataPanel()->setCaption(text);
+}
+
+QWidget *Tvelmora02Frm::keyPadPanel(bool portrait) const
+{
+    return portrait ? m_keyPadP : m_keyPad;
+}
+
+TxEdit *Tvelmora02Frm::focusedCellEdit() const
+{
+    QWidget *focus = focusWidget();
+    int row = 0, column = 0;
+    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
+        return nullptr;
+    return qobject_cast<TxEdit *>(focus);
+}
+
+void Tvelmora02Frm::commitFocusedCell()
+{
+    QWidget *focus = focusWidget();
+    if (!focus)
+        return;
+    // Keys typed into the keypad's buffer reach the cell on Enter.
+    if (auto *edit = focusedCellEdit(); edit && m_model.state().inpPos == u"K")
+        edit->setText(kbdDataPanel()->caption());
+    m_events->commit(focus);
+}
+
+bool Tvelmora02Frm::mayClearFocusedCell()
+{
+    int row = 0, column = 0;
+    QWidget *focus = focusWidget();
+    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
+        return false;
+    return m_input->mayClear({row, column});
+}
+
+void Tvelmora02Frm::UnLockbtnClick()
+{
+    m_sH->setEnabled(true);
+    m_sV->setEnabled(true);
+    m_lockPanel->hide();
+    const TCellInfo &checked = m_model.session().CellInfo;
+    focusCell(checked.Row, checked.Column);
+    if (auto *edit = qobject_cast<TxEdit *>(cellControl(checked.Row, checked.Column)))
+        m_events->commit(edit);
+}
+
+void Tvelmora02Frm::scrnListChange()
+{
+    const int position = m_scrnList->itemIndex();
+    const QString scrnID = m_scrnIDList->items().value(position);
+    if (position < 0 || scrnID.isEmpty())
+        return;
+    try {
+        changeScreen(m_runner->context(), scrnID);
+    } catch (const Error &error) {
+        showError(error.message());
+    }
+}
+
+void Tvelmora02Frm::docNameClick()
+{
+    m_input->askToLeave();
+}
+
+void Tvelmora02Frm::leaveScreen()
+{
+    done(ResultBackToLists);
 }
 
 void Tvelmora02Frm::focusCell(int row, int column)
@@ -391,17 +508,22 @@ void Tvelmora02Frm::focusCell(int row, int column)
 bool Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
                              const QString &noCaption)
 {
-    return m_dialogs->askYesNo(this, message, yesCaption, noCaption);
+    return m_dialogs->askYesNo(message, yesCaption, noCaption);
+}
+
+bool Tvelmora02Frm::askWarning(const QString &title, const QString &message)
+{
+    return m_dialogs->askWarning(title, message);
 }
 
 void Tvelmora02Frm::showMessage(const QString &message)
 {
-    m_dialogs->message(this, message);
+    m_dialogs->showMessage(message);
 }
 
 void Tvelmora02Frm::showError(const QString &message)
 {
-    m_dialogs->error(this, message);
+    m_dialogs->showError(message);
 }
 
 void Tvelmora02Frm::switchToScreen(const QString &scrnID)

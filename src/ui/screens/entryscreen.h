@@ -2,6 +2,7 @@
 
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
+#include "ui/keypad/keypad.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,9 +16,8 @@ class QScrollArea;
 namespace velmora {
 
 class CellEvents;
+class CellInput;
 class CommandRunner;
-class Dialogs;
-class KeyPad;
 class RecordStore;
 class TColorSpeedButton;
 class TvelmoraDBFrm;
@@ -30,7 +30,7 @@ class WantedSizeKeeper;
 // lock panel) and one control per cell of the shown screen, built from the screen definition
 // each time the form is shown. Results: 3 back to the lists, 4 open the document again on the
 // screen in switchedScreen().
-class Tvelmora02Frm : public QDialog, public ScreenPort
+class Tvelmora02Frm : public QDialog, public ScreenPort, private KeyPadHost
 {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ public:
     static constexpr int ResultBackToLists = 3;
     static constexpr int ResultSwitchScreen = 4;
 
-    // `dialogs` may be null: message boxes are used then. `loadingScreen` is closed when the
-    // form goes.
+    // `dialogs` may be null: message boxes centred on the screen are used then. `loadingScreen` is
+    // closed when the form goes.
     Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs = nullptr,
                   QWidget *loadingScreen = nullptr, QWidget *parent = nullptr);
     ~Tvelmora02Frm() override;
@@ -63,16 +63,20 @@ public:
 
     void KeyPadShow(bool flg);
     void KeyBoardBtnClick();
-    // Key captions of the keypad for a cell type (see KeyPad).
-    void KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode);
 
     // Locks the screen after a held approval: both cell areas disabled, the lock panel shown
     // until its unlock button is tapped.
     void LockScreen();
 
+    // Ends the locked state: both areas enabled again, the checked cell focused and, when it is
+    // an edit, committed again.
+    void UnLockbtnClick();
+    // The leave question (the document name, the keypad's Return key, Escape).
+    void docNameClick();
+
     KeyPad &keyPad() { return *m_keys; }
+    CellInput &cellInput() { return *m_input; }
     CellEvents &cellEvents() { return *m_events; }
-    Dialogs &dialogs() { return *m_dialogs; }
 
     // The screen a "changescreen" asked for, when the form ended with result 4.
     QString switchedScreen() const { return m_switchedScreen; }
@@ -81,7 +85,6 @@ public:
     QWidget *cellControl(int row, int column) const;
 
     // Parts of the frame, for the input handlers and for tests.
-    QScrollArea *sT() const { return m_sT; }
     QScrollArea *sH() const { return m_sH; }
     QScrollArea *sV() const { return m_sV; }
     QWidget *l_keyPad() const { return m_keyPad; }
@@ -89,7 +92,6 @@ public:
     TxPanel *KbdDesc() const { return m_kbdDesc; }
     TxPanel *KbdData() const { return m_kbdData; }
     TxPanel *KbdDescP() const { return m_kbdDescP; }
-    TxPanel *KbdDataP() const { return m_kbdDataP; }
     QWidget *LockPanel() const { return m_lockPanel; }
     TColorSpeedButton *UnLockbtn() const { return m_unLockBtn; }
     // The description and buffer panels of the keypad that matches the orientation.
@@ -100,15 +102,27 @@ public:
     int scrollRange() const { return m_scrollRange; }
 
     // ScreenPort
-    void showCellValue(int row, int column) override;
-    void focusCell(int row, int column) override;
-    void keyPadShow(bool show) override { KeyPadShow(show); }
     bool askYesNo(const QString &message, const QString &yesCaption = QString(),
                   const QString &noCaption = QString()) override;
+    bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
     void showError(const QString &message) override;
+    void showCellValue(int row, int column) override;
+    void showEditText(int row, int column, const QString &text) override;
+    void setCellChecked(int row, int column, bool checked) override;
+    void setCellColors(int row, int column, const ColorPair &colors) override;
+    void flashCell(int row, int column, const ColorPair &flash, const ColorPair &after) override;
+    void focusCell(int row, int column) override;
+    void showKeyPad(bool show) override { KeyPadShow(show); }
+    void showKeyFaces(const QString &cellType, const QString &params, int page) override;
+    void showDescription(const QString &text) override;
+    void showEntryBuffer(const QString &text) override;
     void switchToScreen(const QString &scrnID) override;
+    void leaveScreen() override;
     void setScreenListEnabled(bool enabled) override;
+
+    // How long a tapped button shows its focused colours.
+    int flashMilliseconds = 100;
 
 Q_SIGNALS:
     // The document-name label was tapped.
@@ -125,8 +139,16 @@ private:
     void selectShownScreen();
     void buildControls(const QString &headerBorder, const QString &dataBorder);
     void focusStartCell();
-    bool keyPadWanted() const;
     void turnDisplay(bool portrait);
+    void scrnListChange();
+
+    // KeyPadHost
+    QWidget *keyPadPanel(bool portrait) const override;
+    TxPanel *entryBufferPanel() const override { return kbdDataPanel(); }
+    TxEdit *focusedCellEdit() const override;
+    void commitFocusedCell() override;
+    bool mayClearFocusedCell() override;
+    void askToLeave() override { docNameClick(); }
 
     EntryModel m_model;
     TvelmoraDBFrm &m_db;
@@ -135,6 +157,7 @@ private:
     QPointer<QWidget> m_loadingScreen;
     std::unique_ptr<RecordStore> m_records;
     std::unique_ptr<CommandRunner> m_runner;
+    std::unique_ptr<CellInput> m_input;
     QHash<quint32, QWidget *> m_controls; // by row * 1000 + column
 
     QScrollArea *m_sT = nullptr;

@@ -89,7 +89,7 @@ Tvelmora01Frm::Tvelmora01Frm(Session &session, TvelmoraDBFrm &db, QString exeFil
       m_loadingScreen(loadingScreen), m_dialogs(dialogs)
 {
     if (!m_dialogs) {
-        m_ownDialogs = std::make_unique<MessageBoxDialogs>();
+        m_ownDialogs = std::make_unique<MessageBoxDialogs>(this);
         m_dialogs = m_ownDialogs.get();
     }
     setObjectName(QStringLiteral("velmora01Frm"));
@@ -128,7 +128,7 @@ void Tvelmora01Frm::buildLayout()
 
 void Tvelmora01Frm::showError(const QString &message)
 {
-    m_dialogs->error(this, message);
+    m_dialogs->showError(message);
 }
 
 void Tvelmora01Frm::FormShow()

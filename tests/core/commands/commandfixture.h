@@ -7,6 +7,7 @@
 #include "core/model/screenport.h"
 #include "core/records/recordstore.h"
 #include "core/records/sqlitedatabase.h"
+#include "support/fakescreen.h"
 #include "support/gridcells.h"
 
 #include <QTemporaryDir>
@@ -20,46 +21,13 @@
 
 namespace velmora::test {
 
-// A screen that records what the core shows and answers questions from a script.
-class RecordingPort : public ScreenPort
+// A fake screen on which an unexpected question fails the test.
+inline FakeScreen strictScreen()
 {
-public:
-    struct Question {
-        QString message;
-        QString yesCaption;
-        QString noCaption;
-    };
-
-    void showCellValue(int row, int column) override { shown.emplace_back(row, column); }
-    void focusCell(int row, int column) override { focused.emplace_back(row, column); }
-    void keyPadShow(bool show) override { keyPad.push_back(show); }
-    bool askYesNo(const QString &message, const QString &yesCaption,
-                  const QString &noCaption) override
-    {
-        questions.push_back({message, yesCaption, noCaption});
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << message.toStdString();
-            return true;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void showMessage(const QString &message) override { messages << message; }
-    void showError(const QString &message) override { errors << message; }
-    void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
-    void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
-
-    std::vector<std::pair<int, int>> shown;
-    std::vector<std::pair<int, int>> focused;
-    std::vector<bool> keyPad;
-    std::vector<Question> questions;
-    std::deque<bool> answers;
-    QStringList messages;
-    QStringList errors;
-    QStringList switchedTo;
-    std::optional<bool> screenListEnabled;
-};
+    FakeScreen screen;
+    screen.strictQuestions = true;
+    return screen;
+}
 
 // The standard commands plus three probes: "rec" and "calc" note their arguments, "fail"
 // raises an error.
@@ -103,7 +71,7 @@ protected:
 
     const TCellAttr &cellAt(const QString &address)
     {
-        EXPECT_TRUE(model.GetCellInfoTemp(address, -999)) << address.toStdString();
+        EXPECT_TRUE(model.GetCellInfoTemp(address, kNoTag)) << address.toStdString();
         return model.grid().at(session.CellInfoTemp.Row, session.CellInfoTemp.Column);
     }
 
@@ -126,7 +94,7 @@ protected:
     SqliteDatabase db{dir.filePath(QStringLiteral("vm.db"))};
     Session session;
     EntryModel model{session};
-    RecordingPort port;
+    FakeScreen port = strictScreen();
     RecordStore records{db, model, &port};
     std::vector<QStringList> calls;
     CommandRegistry registry = probeRegistry(calls);

@@ -103,7 +103,7 @@ TEST(CommandTables, GetCommandParsesIntoCmdAndResetsWhatWasThere)
 {
     Session session;
     EntryModel model{session};
-    test::RecordingPort port;
+    test::FakeScreen port = test::strictScreen();
     QTemporaryDir dir;
     SqliteDatabase db{dir.filePath(u"vm.db"_s)};
     RecordStore records{db, model, &port};

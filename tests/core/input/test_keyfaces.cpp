@@ -103,7 +103,7 @@ TEST(CellRules, NextCellByTagInScanOrder)
         TCellAttr &cell = grid.cell(row, column);
         cell.Row = row;
         cell.Column = column;
-        cell.CellType = u"N"_s;
+        cell.setCellType(u"N"_s);
         cell.TagID = tag;
     };
     put(0, 0, 5);

@@ -33,8 +33,8 @@ TEST_F(CellModel, ScanStopsAtTheFirstGap)
     QStringList visited;
     model.grid().forEachCell([&](const TCellAttr &cell) { visited << cell.Address; });
     EXPECT_EQ(visited, (QStringList{u"@A"_s, u"@B"_s, u"@C"_s}));
-    EXPECT_FALSE(model.GetCellInfo(u"@behind-row-gap"_s, -999));
-    EXPECT_FALSE(model.GetCellInfo(u"@behind-column-gap"_s, -999));
+    EXPECT_FALSE(model.GetCellInfo(u"@behind-row-gap"_s, kNoTag));
+    EXPECT_FALSE(model.GetCellInfo(u"@behind-column-gap"_s, kNoTag));
     EXPECT_EQ(model.GetDataByAddress(-1, u"@behind-row-gap"_s), QString());
 }
 
@@ -49,7 +49,7 @@ TEST_F(CellModel, LaterRowWinsAndFailedLookupKeepsCurrRow)
     late.TagID = 9;
     late.CheckBoxGroupID = u"g1"_s;
 
-    ASSERT_TRUE(model.GetCellInfo(u"@SAME"_s, -999));
+    ASSERT_TRUE(model.GetCellInfo(u"@SAME"_s, kNoTag));
     EXPECT_EQ(session.CellInfo.Row, 7);
     EXPECT_EQ(session.CellInfo.Column, 1);
     EXPECT_EQ(session.CellInfo.Data, u"late"_s);
@@ -62,13 +62,13 @@ TEST_F(CellModel, LaterRowWinsAndFailedLookupKeepsCurrRow)
     EXPECT_EQ(model.GetDataByAddress(1, u"@SAME"_s), u"early"_s);
     EXPECT_EQ(model.GetDataByAddress(3, u"@SAME"_s), QString());
 
-    EXPECT_FALSE(model.GetCellInfo(u"@NONE"_s, -999));
+    EXPECT_FALSE(model.GetCellInfo(u"@NONE"_s, kNoTag));
     EXPECT_EQ(session.CellInfo.Row, -1);
     EXPECT_EQ(session.CellInfo.CurrAddress, QString());
     EXPECT_EQ(session.CellInfo.Width, -1);
     EXPECT_EQ(session.CellInfo.CurrRow, 42);
     // The temporary record is separate.
-    EXPECT_TRUE(model.GetCellInfoTemp(u"@R3"_s, -999));
+    EXPECT_TRUE(model.GetCellInfoTemp(u"@R3"_s, kNoTag));
     EXPECT_EQ(session.CellInfoTemp.Row, 3);
     EXPECT_EQ(session.CellInfo.Row, -1);
 }
@@ -78,7 +78,7 @@ TEST_F(CellModel, EmptyAddressMatchesOnlyInValueLookups)
     put(0, 0, u"M"_s, QString(), u"first"_s);
     put(1, 0, u"M"_s, QString(), u"row1-a"_s);
     put(1, 1, u"M"_s, QString(), u"row1-b"_s);
-    EXPECT_FALSE(model.GetCellInfo(QString(), -999));
+    EXPECT_FALSE(model.GetCellInfo(QString(), kNoTag));
     // The last row that has an empty address wins; within the row, the last match.
     EXPECT_EQ(model.GetDataByAddress(-1, QString()), u"row1-b"_s);
 }

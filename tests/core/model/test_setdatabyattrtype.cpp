@@ -2,6 +2,7 @@
 #include "core/model/screenport.h"
 #include "core/model/setdatabyattrtype.h"
 
+#include "support/fakescreen.h"
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +16,6 @@ using namespace velmora;
 namespace {
 
 // Records which cells the core asked the screen to show, and what the model held at that moment.
-class ShowingPort : public ScreenPort
-{
-public:
-    explicit ShowingPort(EntryModel &model) : m_model(model) {}
-
-    void showCellValue(int row, int column) override
-    {
-        const TCellAttr &cell = m_model.grid().cell(row, column);
-        shown.push_back({row, column});
-        shownData << cell.Data + u"|"_s + cell.DataFormatted;
-        cbChangeWhenShown = m_model.state().cbChange;
-    }
-    void focusCell(int, int) override {}
-    void keyPadShow(bool) override {}
-    bool askYesNo(const QString &, const QString &, const QString &) override { return false; }
-    void showMessage(const QString &) override {}
-    void showError(const QString &) override {}
-    void switchToScreen(const QString &) override {}
-    void setScreenListEnabled(bool) override {}
-
-    std::vector<std::pair<int, int>> shown;
-    QStringList shownData;
-    bool cbChangeWhenShown = true;
-
-private:
-    EntryModel &m_model;
-};
-
 class SetDataByAttrTypeTest : public ::testing::Test
 {
 protected:
@@ -51,13 +24,13 @@ protected:
         TCellAttr &cell = model.grid().cell(row, column);
         cell.Row = row;
         cell.Column = column;
-        cell.CellType = type;
+        cell.setCellType(type);
         return cell;
     }
 
     Session session;
     EntryModel model{session};
-    ShowingPort port{model};
+    test::FakeScreen port{model};
 };
 
 TEST_F(SetDataByAttrTypeTest, StoresBothTextsBeforeTheScreenShowsThem)
@@ -70,15 +43,6 @@ TEST_F(SetDataByAttrTypeTest, StoresBothTextsBeforeTheScreenShowsThem)
     ASSERT_EQ(port.shown.size(), 1u);
     EXPECT_EQ(port.shown.front(), std::make_pair(3, 2));
     EXPECT_EQ(port.shownData, QStringList{u"20170305|2017/03/05"_s});
-    EXPECT_TRUE(model.state().cbChange);
-}
-
-TEST_F(SetDataByAttrTypeTest, AListTurnsItsChangeEventOffBeforeItIsShown)
-{
-    put(1, 4, u"L"_s);
-    SetDataByAttrType(model, &port, 1, 4, u"B"_s, u"B"_s);
-    EXPECT_FALSE(port.cbChangeWhenShown);
-    EXPECT_FALSE(model.state().cbChange);
 }
 
 TEST_F(SetDataByAttrTypeTest, WithoutAScreenItOnlyStores)

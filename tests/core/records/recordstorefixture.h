@@ -2,7 +2,7 @@
 
 #include "core/model/entrymodel.h"
 #include "core/records/recordstore.h"
-#include "recordingport.h"
+#include "support/fakescreen.h"
 #include "support/gridcells.h"
 
 #include <QMap>
@@ -98,7 +98,7 @@ protected:
     SqliteDatabase db{dbPath()};
     Session session;
     EntryModel model{session};
-    RecordingPort port;
+    FakeScreen port;
     RecordStore store{db, model, &port};
 };
 

@@ -24,7 +24,7 @@ void defineStreamScreen(EntryModel &model)
     for (int c = 0; c <= stream::Cells; ++c) {
         TCellAttr &cell = model.grid().cell(0, c);
         cell.Column = c;
-        cell.CellType = c == 0 ? QStringLiteral("C") : QStringLiteral("M");
+        cell.setCellType(c == 0 ? QStringLiteral("C") : QStringLiteral("M"));
         cell.Address = c == 0 ? stream::keyAddress() : stream::address(c);
     }
     model.setKey(stream::keyAddress());

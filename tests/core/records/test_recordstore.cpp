@@ -114,7 +114,7 @@ TEST_F(RecordStoreTest, IncompleteKeyNeitherWritesNorReads)
         store.read();
         EXPECT_EQ(rowCount(), 1);
         EXPECT_EQ(model.grid().at(0, 1).Data, u"typed"_s);
-        EXPECT_TRUE(port.shown.isEmpty());
+        EXPECT_TRUE(port.shown.empty());
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(RecordStoreTest, ReadPlacesRowsByTheirStoredRowAndColumn)
     EXPECT_EQ(model.grid().at(0, 0).cmdID, 0);
     EXPECT_EQ(model.grid().at(1, 0).Data, QString());
     EXPECT_EQ(model.grid().at(1, 2).Data, u"untouched"_s);
-    EXPECT_EQ(port.shown, (QList<QPair<int, int>>{{1, 1}, {0, 0}}));
+    EXPECT_EQ(port.shown, (std::vector<test::FakeScreen::Place>{{1, 1}, {0, 0}}));
 }
 
 TEST_F(RecordStoreTest, ClearEmptiesInputCellsInMemoryOnly)
@@ -247,7 +247,7 @@ TEST_F(RecordStoreTest, ClearEmptiesInputCellsInMemoryOnly)
     EXPECT_EQ(model.grid().at(0, 1).cmd, u"reason"_s);
     EXPECT_EQ(model.grid().at(1, 0).Data, u"caption"_s);
     EXPECT_EQ(model.grid().at(1, 1).Data, u"other type"_s);
-    EXPECT_EQ(port.shown, (QList<QPair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(port.shown, (std::vector<test::FakeScreen::Place>{{0, 0}, {0, 1}, {0, 2}}));
 
     model.grid().cell(0, 0).Data = u"L1"_s; // the worker enters the key again
     store.read();
@@ -261,18 +261,18 @@ TEST_F(RecordStoreTest, ClearFocusesTheStartCellAndSetsTheKeypad)
     struct Case {
         const char16_t *start;
         const char16_t *keyboard;
-        std::optional<QPair<int, int>> focused;
-        std::optional<bool> keyPad;
+        std::vector<test::FakeScreen::Place> focused;
+        std::vector<bool> keyPad;
     };
     const Case cases[] = {
-        {u"@B", u"SHOW", QPair<int, int>(0, 2), true},
-        {u"@CAP", u"hide", QPair<int, int>(1, 0), false}, // any type takes the focus
-        {u"@NONE", u"show", std::nullopt, std::nullopt},
-        {u"", u"show", std::nullopt, std::nullopt},
+        {u"@B", u"SHOW", {{0, 2}}, {true}},
+        {u"@CAP", u"hide", {{1, 0}}, {false}}, // any type takes the focus
+        {u"@NONE", u"show", {}, {}},
+        {u"", u"show", {}, {}},
     };
     for (const Case &c : cases) {
-        port.focused.reset();
-        port.keyPad.reset();
+        port.focused.clear();
+        port.keyPad.clear();
         model.state().StartAddress = QString::fromUtf16(c.start);
         model.state().KeyBoardShow = QString::fromUtf16(c.keyboard);
         store.clear();

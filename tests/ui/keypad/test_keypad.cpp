@@ -180,14 +180,15 @@ TEST_F(Keypad, ReturnAsksAndLeavesOnlyOnYes)
     tap({"pb_5"});
     tap({"pb_ret"});
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_EQ(dialogs.questions[0],
-              u"終了前の確認: 入力画面を終了しメニューに戻ります。よろしいですか"_s);
+    EXPECT_EQ(dialogs.questions[0].title, u"終了前の確認"_s);
+    EXPECT_EQ(dialogs.questions[0].message,
+              u"入力画面を終了しメニューに戻ります。よろしいですか"_s);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(edit(0, 1)->text(), u"5"_s);
     EXPECT_EQ(focusedName(), u"Cell000001"_s);
 
     dialogs.answer = true;
-    form->cellEvents().docNameClick();
+    form->docNameClick();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), Tvelmora02Frm::ResultBackToLists);
 }

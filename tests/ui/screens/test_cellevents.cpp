@@ -283,7 +283,7 @@ TEST_F(InputScreenTest, OnScreenKeyboardFollowsFreeTextCells)
             u"MYSUSE=OFF\nTOUCHKEYBOARD=%1\n"_s.arg(QString::fromLatin1(c.setting))));
         open({inputHeader(u"L"_s, u"@NUM"_s)},
              {inputCell(0, 0, u"N"_s, u"@NUM"_s, 1, 2), inputCell(0, 1, u"J"_s, u"@NAME"_s, 2, 1)});
-        TouchKeyboard &keyboard = form->cellEvents().touchKeyboard();
+        TouchKeyboard &keyboard = form->cellInput().touchKeyboard();
         EXPECT_FALSE(keyboard.isOpen());
         focus(0, 1);
         if (c.opens) {

@@ -1,6 +1,6 @@
 // Storing a value into a cell shows it the way the cell's control needs.
 #include "core/model/setdatabyattrtype.h"
-#include "support/recordingdialogs.h"
+#include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/xcheckbox.h"
@@ -10,6 +10,8 @@
 #include "ui/screens/entryscreen.h"
 
 #include <QScrollArea>
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
     std::unique_ptr<Tvelmora02Frm> form;
 
     void TearDown() override
@@ -130,12 +132,12 @@ TEST_F(CellValues, CheckBoxesAndTogglesShowTheirState)
     EXPECT_EQ(toggle->color(), kNormalBack);
 }
 
-TEST_F(CellValues, ListsSelectByPositionWithChangeEventsOff)
+TEST_F(CellValues, ListsSelectByPositionWithoutAChangeEvent)
 {
     auto *list = qobject_cast<TxComboBox *>(form->cellControl(0, 5));
-    form->model().state().cbChange = true;
+    QSignalSpy changes(list, &TxComboBox::changed);
     set(5, u"可"_s, u"formatted text is not shown"_s);
-    EXPECT_FALSE(form->model().state().cbChange);
+    EXPECT_EQ(changes.count(), 0); // a program's value is no pick of the worker's
     EXPECT_EQ(list->itemIndex(), 1);
     EXPECT_EQ(list->text(), u"可"_s);
     EXPECT_EQ(list->color(), kEnteredBack);

@@ -41,7 +41,7 @@ protected:
     }
     QString shown(const QString &address) const
     {
-        form->model().GetCellInfoTemp(address, -999);
+        form->model().GetCellInfoTemp(address, kNoTag);
         const TCellInfo &info = form->model().session().CellInfoTemp;
         auto *e = edit(info.Row, info.Column);
         return e ? e->text() : QString();

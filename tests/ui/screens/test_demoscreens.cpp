@@ -2,7 +2,7 @@
 // header cells, the read on load, a branch that derives a text, and a switch between screens.
 #include "core/commands/commandrunner.h"
 #include "core/records/recordstore.h"
-#include "support/recordingdialogs.h"
+#include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "support/testpaths.h"
 #include "ui/screens/entryscreen.h"
@@ -40,7 +40,7 @@ protected:
     // Puts a value into a cell the way a commit does, then runs the cell's onClick line.
     void commit(Tvelmora02Frm &form, const QString &address, const QString &value)
     {
-        ASSERT_TRUE(form.model().GetCellInfoTemp(address, -999)) << address.toStdString();
+        ASSERT_TRUE(form.model().GetCellInfoTemp(address, kNoTag)) << address.toStdString();
         const int row = form.model().session().CellInfoTemp.Row;
         const int column = form.model().session().CellInfoTemp.Column;
         TCellAttr &cell = form.model().grid().cell(row, column);
@@ -57,7 +57,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
 };
 
 TEST_F(DemoScreens, KeyBranchSwitchAndReadBack)
@@ -86,7 +86,7 @@ TEST_F(DemoScreens, KeyBranchSwitchAndReadBack)
         QTimer::singleShot(0, s2.get(), [&] { commit(*s2, u"@BACK"_s, QString()); });
         EXPECT_EQ(s2->exec(), Tvelmora02Frm::ResultSwitchScreen);
         ASSERT_EQ(dialogs.questions.size(), 1);
-        EXPECT_TRUE(dialogs.questions[0].startsWith(u"入力画面を切り替えます。"_s));
+        EXPECT_TRUE(dialogs.questions[0].message.startsWith(u"入力画面を切り替えます。"_s));
     }
     {
         // Back on the first screen the record is read again on load.

@@ -3,7 +3,7 @@
 
 #include "core/commands/commandrunner.h"
 #include "core/records/sqlitedatabase.h"
-#include "support/recordingdialogs.h"
+#include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
@@ -87,7 +87,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
 };
 
 TEST_F(EntryCommands, ButtonLineDerivesBranchesAndSwitchesScreens)

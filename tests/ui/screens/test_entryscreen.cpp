@@ -1,5 +1,5 @@
 #include "core/common/error.h"
-#include "support/recordingdialogs.h"
+#include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/xcheckbox.h"
@@ -64,7 +64,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
 };
 
 TEST_F(EntryScreen, EveryCellGetsItsControlNameTagAndPlace)

@@ -1,5 +1,5 @@
+#include "support/fakescreen.h"
 #include "support/mariadbserver.h"
-#include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/entryscreen.h"
@@ -67,7 +67,7 @@ protected:
     }
 
     TerminalFixture terminal;
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
     std::unique_ptr<Tvelmora01Frm> form;
 };
 
@@ -146,7 +146,7 @@ TEST(SelectionScreenServer, ListsComeFromTheServer)
     ASSERT_TRUE(terminal.writeConfig(
         u"MYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s.arg(server.port)
             .arg(scratch.name())));
-    RecordingDialogs dialogs;
+    FakeScreen dialogs;
     Tvelmora01Frm form(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
     form.FormShow();
     EXPECT_EQ(itemTexts(form.GrpList()), (QStringList{u"G7\r\n第七工場"_s}));

@@ -1,0 +1,138 @@
+#pragma once
+
+// The one fake of the screen interface: it remembers everything the core shows and answers
+// questions from a queue, so no test ever waits on a box. Core tests use it as the ScreenPort;
+// screen tests hand it to the screens as their Dialogs.
+
+#include "core/model/entrymodel.h"
+#include "core/model/screenport.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace velmora::test {
+
+class FakeScreen : public ScreenPort
+{
+public:
+    using Place = std::pair<int, int>;
+    struct Question {
+        QString title; // empty for a plain Yes/No question
+        QString message;
+        QString yesCaption;
+        QString noCaption;
+    };
+
+    FakeScreen() = default;
+    // With a model, showCellValue also notes the cell's "Data|DataFormatted" as shown.
+    explicit FakeScreen(const EntryModel &shownModel) : m_model(&shownModel) {}
+
+    // Dialogs
+    bool askYesNo(const QString &message, const QString &yesCaption,
+                  const QString &noCaption) override
+    {
+        return ask({QString(), message, yesCaption, noCaption});
+    }
+    bool askWarning(const QString &title, const QString &message) override
+    {
+        return ask({title, message, QString(), QString()});
+    }
+    void showMessage(const QString &message) override { messages << message; }
+    void showError(const QString &message) override { errors << message; }
+
+    // ScreenPort
+    void showCellValue(int row, int column) override
+    {
+        shown.emplace_back(row, column);
+        if (m_model) {
+            const TCellAttr &cell = m_model->grid().at(row, column);
+            shownData << cell.Data + QStringLiteral("|") + cell.DataFormatted;
+        }
+    }
+    void showEditText(int row, int column, const QString &text) override
+    {
+        editTexts.emplace_back(row, column, text);
+    }
+    void setCellChecked(int row, int column, bool on) override
+    {
+        checked.emplace_back(row, column, on);
+    }
+    void setCellColors(int row, int column, const ColorPair &pair) override
+    {
+        colors.emplace_back(row, column, pair);
+    }
+    void flashCell(int row, int column, const ColorPair &, const ColorPair &) override
+    {
+        flashed.emplace_back(row, column);
+    }
+    void focusCell(int row, int column) override { focused.emplace_back(row, column); }
+    void showKeyPad(bool show) override { keyPad.push_back(show); }
+    void showKeyFaces(const QString &cellType, const QString &params, int page) override
+    {
+        keyFaces.emplace_back(cellType, params, page);
+    }
+    void showDescription(const QString &text) override { descriptions << text; }
+    void showEntryBuffer(const QString &text) override { buffers << text; }
+    void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
+    void leaveScreen() override { ++left; }
+    void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
+
+    // The last colours set on a cell, if any.
+    std::optional<ColorPair> lastColors(int row, int column) const
+    {
+        for (auto it = colors.rbegin(); it != colors.rend(); ++it) {
+            if (std::get<0>(*it) == row && std::get<1>(*it) == column)
+                return std::get<2>(*it);
+        }
+        return std::nullopt;
+    }
+
+    // Answers to the next questions, in order; once they are used up, `answer`. With
+    // `strictQuestions` a question beyond the queue fails the test.
+    std::deque<bool> answers;
+    bool answer = false;
+    bool strictQuestions = false;
+
+    std::vector<Question> questions;
+    QStringList messages;
+    QStringList errors;
+    std::vector<Place> shown;
+    QStringList shownData;
+    std::vector<std::tuple<int, int, QString>> editTexts;
+    std::vector<std::tuple<int, int, bool>> checked;
+    std::vector<std::tuple<int, int, ColorPair>> colors;
+    std::vector<Place> flashed;
+    std::vector<Place> focused;
+    std::vector<bool> keyPad;
+    std::vector<std::tuple<QString, QString, int>> keyFaces;
+    QStringList descriptions;
+    QStringList buffers;
+    QStringList switchedTo;
+    int left = 0;
+    std::optional<bool> screenListEnabled;
+
+private:
+    bool ask(const Question &question)
+    {
+        questions.push_back(question);
+        if (answers.empty()) {
+            if (strictQuestions)
+                ADD_FAILURE() << "unexpected question: " << question.message.toStdString();
+            return answer;
+        }
+        const bool next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+
+    const EntryModel *m_model = nullptr;
+};
+
+} // namespace velmora::test
