@@ -104,12 +104,65 @@ SqliteStatement &RecordStore::statement(std::optional<SqliteStatement> &slot, co
     return *slot;
 }
 
+namespace {
+
+// The local database keeps the version of its tables in PRAGMA user_version. Files written
+// before versions were kept read 0, with or without vmData. Each step brings a file from the
+// version before it to its own; a later version adds its step here (an added column, a table)
+// and existing rows stay as they are.
+struct SchemaStep {
+    int version;
+    void (*apply)(SqliteDatabase &db);
+};
+
+bool tableExists(SqliteDatabase &db, const QString &name)
+{
+    SqliteStatement select =
+        db.prepare(QStringLiteral("select 1 from sqlite_master where type='table' and name=?1"));
+    select.bind(1, name);
+    return select.step();
+}
+
+void createRecordTable(SqliteDatabase &db)
+{
+    if (!tableExists(db, QStringLiteral("vmData")))
+        db.exec(CreateTableSql);
+}
+
+const SchemaStep kSchemaSteps[] = {
+    {1, &createRecordTable},
+};
+
+int schemaVersion(SqliteDatabase &db)
+{
+    SqliteStatement select = db.prepare(QStringLiteral("PRAGMA user_version"));
+    return select.step() ? static_cast<int>(select.integer(0)) : 0;
+}
+
+} // namespace
+
+int RecordStore::currentSchemaVersion()
+{
+    return std::size(kSchemaSteps) == 0 ? 0 : kSchemaSteps[std::size(kSchemaSteps) - 1].version;
+}
+
 void RecordStore::createTable()
 {
     try {
-        m_db.exec(CreateTableSql);
+        const int found = schemaVersion(m_db);
+        for (const SchemaStep &step : kSchemaSteps) {
+            if (step.version <= found)
+                continue;
+            // One transaction a step: a file is at one version or the next, never between.
+            m_db.exec(QStringLiteral("begin immediate"));
+            step.apply(m_db);
+            m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
+            m_db.exec(QStringLiteral("commit"));
+        }
     } catch (const Error &) {
-        // Above all "table vmData already exists"; any real fault shows at the first write.
+        // A file that cannot be written (read-only, full) is still read; the first write
+        // reports the fault to the worker. A file of a later version is left as it is.
+        m_db.rollbackIfOpen();
     }
 }
 

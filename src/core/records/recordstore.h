@@ -27,8 +27,11 @@ public:
     RecordStore(const RecordStore &) = delete;
     RecordStore &operator=(const RecordStore &) = delete;
 
-    // Creates vmData unless it exists; every error is ignored (a later write reports it).
+    // Brings the file's tables to the current version (creates vmData unless it exists); every
+    // error is ignored (a later write reports it).
     void createTable();
+    // The version of the tables this program writes (PRAGMA user_version of the file).
+    static int currentSchemaVersion();
 
     // True when at least one row matches. An empty address matches the whole record; a count
     // below 0 matches the address with any count.

@@ -26,6 +26,33 @@ TEST_F(RecordStoreTest, CreateTableMakesTheRecordTableOnceAndIgnoresRepeats)
     EXPECT_FALSE(schema.step());
 }
 
+TEST_F(RecordStoreTest, AFileFromBeforeVersionsKeepsItsRowsAndGetsTheCurrentVersion)
+{
+    auto version = [](SqliteDatabase &file) {
+        SqliteStatement select = file.prepare(u"PRAGMA user_version"_s);
+        EXPECT_TRUE(select.step());
+        return select.integer(0);
+    };
+    EXPECT_EQ(version(db), RecordStore::currentSchemaVersion()); // a new file
+
+    // A file written before versions were kept: vmData with a row, user_version 0.
+    const QString oldPath = dir.filePath(u"old.db"_s);
+    {
+        SqliteDatabase old(oldPath);
+        old.exec(u"create table vmData (DocID text not null, DocVer text not null, KeyDat text, "
+                 "ScrnID text not null, Address text not null, Cnt number, Dat text);"_s);
+        old.exec(u"insert into vmData values ('D','1','k','S','@A',1,'kept');"_s);
+    }
+    SqliteDatabase old(oldPath);
+    RecordStore oldStore(old, model, nullptr);
+    oldStore.createTable();
+    EXPECT_EQ(version(old), RecordStore::currentSchemaVersion());
+    SqliteStatement rows = old.prepare(u"select Dat from vmData"_s);
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), u"kept"_s);
+    EXPECT_FALSE(rows.step());
+}
+
 TEST_F(RecordStoreTest, FirstWriteInsertsTheWholeRow)
 {
     TCellAttr &cell = model.grid().cell(0, 1);
