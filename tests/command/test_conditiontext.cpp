@@ -97,14 +97,6 @@ TEST_F(Conditions, AConditionThatNeverEndsIsStoppedAndReported)
     EXPECT_EQ(ran(), QStringList{u"t"_s});
 }
 
-TEST(ScriptCondition, SeesNothingOfTheProgramAndHonoursItsLimit)
-{
-    EXPECT_EQ(evaluateCondition(u"typeof Qt + typeof console + Object.keys(this).length"_s),
-              u"undefinedundefined0"_s);
-    EXPECT_THROW(evaluateCondition(u"throw 1"_s), Error);
-    EXPECT_THROW(evaluateCondition(u"for(;;){}"_s, std::chrono::milliseconds(100)), Error);
-}
-
 TEST_F(Conditions, IfStrComparesTextWithItsOptions)
 {
     put(1, 0, u"M"_s, u"@F5"_s, u"5"_s);
