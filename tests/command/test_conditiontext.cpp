@@ -146,6 +146,29 @@ TEST_F(Conditions, IfStrWithAnEmptyFalseBranchStillRunsItsTrueBranch)
     EXPECT_TRUE(calls.empty());
 }
 
+// Branch texts shorter than the empty last argument they seem to end with ("y or "").
+TEST_F(Conditions, IfStrWithABranchTextTooShortForBranchesRunsNothing)
+{
+    const struct {
+        QString line;
+        QStringList messages;
+    } cases[] = {
+        {uR"~(ifstr("a",""y))~"_s, {kWrongItems}},
+        {uR"~(ifstr("a","""))~"_s, {kWrongItems}},
+        {uR"~(ifstr("5,5",""y))~"_s, {}},
+        {uR"~(ifstr("5,5","""))~"_s, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        calls.clear();
+        port.messages.clear();
+        run(c.line + uR"~(;rec("next"))~"_s);
+        EXPECT_EQ(ran(), QStringList{u"next"_s});
+        EXPECT_EQ(port.messages, c.messages);
+        EXPECT_TRUE(port.errors.empty());
+    }
+}
+
 TEST_F(Conditions, CompWarnsOnNumbers)
 {
     put(1, 0, u"N"_s, u"@ONE"_s, u"1.0"_s);
