@@ -20,7 +20,8 @@ QString takeOption(QString &branches)
     }
     // An empty option argument. When the empty argument is the false branch itself (three
     // arguments), cutting it would take the true branch's end with it and lose both branches.
-    if (marker == u'"' && branches.chopped(3).contains(kPlainEnd))
+    // A text too short to hold the three characters and a branch end holds no branches at all.
+    if (marker == u'"' && branches.size() > 3 && branches.chopped(3).contains(kPlainEnd))
         branches.chop(3);
     return QString();
 }

@@ -15,7 +15,7 @@ CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &r
 
 CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
                              TvelmoraDBFrm *data, const CommandRegistry &registry)
-    : m_context{model, port, records, data, *this}, m_registry(registry)
+    : m_context{model, port, records, data, *this, m_conditions}, m_registry(registry)
 {
     initCommandTable(Cmd);
     initCommandTable(CmdTemp);

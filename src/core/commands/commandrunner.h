@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commands/commandcontext.h"
+#include "core/commands/scriptcondition.h"
 #include "core/model/cellattr.h"
 
 #include <QString>
@@ -48,6 +49,7 @@ private:
     void runWholeScreen(Event event);
     template <typename F> void guarded(F &&body);
 
+    ConditionEvaluator m_conditions; // its helper lives as long as the screen's runner
     CommandContext m_context;
     const CommandRegistry &m_registry;
     int m_depth = 0;

@@ -5,6 +5,7 @@
 #include "core/commands/commandgroups.h"
 #include "core/commands/commandregistry.h"
 #include "core/commands/commandrunner.h"
+#include "core/commands/conditionscript.h"
 #include "core/commands/scriptcondition.h"
 #include "core/commands/substitution.h"
 #include "core/common/delimitedlist.h"
@@ -53,6 +54,15 @@ double numberOrZero(const QString &text)
     return ok ? value : 0.0;
 }
 
+// Whether the condition's result reads "true" in any letter case. A script with nothing to
+// evaluate (an empty condition, or one empty value) gives no result, which reads false.
+bool readsTrue(CommandContext &context, const QString &script)
+{
+    if (script.trimmed().isEmpty())
+        return false;
+    return context.conditions.evaluate(script).compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void ifExec(CommandContext &context, const QString &cmd)
@@ -60,11 +70,7 @@ void ifExec(CommandContext &context, const QString &cmd)
     const BranchCut cut = cutBranches(cmd, BranchKind::If);
     if (cut.condition.isEmpty())
         return;
-    QString condition =
-        ReplaceDataByAddress(context.model, -1, cut.condition, 0, QStringLiteral("if"), QString());
-    condition.remove(u'"');
-    const QString result = evaluateCondition(condition);
-    const bool isTrue = result.compare(u"true", Qt::CaseInsensitive) == 0;
+    const bool isTrue = readsTrue(context, conditionScript(context.model, cut.condition));
     context.runner.ExecCommand(isTrue ? cut.trueBranch : cut.falseBranch);
 }
 

@@ -1,76 +1,131 @@
 #include "core/commands/scriptcondition.h"
 
+#include "core/commands/conditionprotocol.h"
 #include "core/common/error.h"
 
-#include <QJSEngine>
-#include <QJSValue>
-
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace velmora {
 namespace {
 
-// Interrupts the engine from a thread of its own when the evaluation outlasts the limit: the
-// evaluation blocks the thread that started it, so nothing on that thread could stop it.
-class Watchdog
+const QString kBadAnswer = QStringLiteral("条件式の評価プログラムの応答が不正です。");
+constexpr qsizetype kShownScriptLength = 200;
+constexpr int kStartTimeoutMs = 5000;
+constexpr int kReapTimeoutMs = 1000;
+
+// The condition as the author sees it in a message, cut when a typed value made it long.
+QString shownScript(const QString &script)
 {
-public:
-    Watchdog(QJSEngine &engine, std::chrono::milliseconds limit)
-        : m_thread([this, &engine, limit] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                  m_fired = true;
-                  engine.setInterrupted(true);
-              }
-          })
-    {}
-    ~Watchdog() { finish(); }
-    Watchdog(const Watchdog &) = delete;
-    Watchdog &operator=(const Watchdog &) = delete;
+    if (script.size() <= kShownScriptLength)
+        return script;
+    return script.left(kShownScriptLength) + QStringLiteral("…");
+}
 
-    // Stops watching; true when the engine was interrupted.
-    bool finish()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
+QString withScript(const QString &message, const QString &script)
+{
+    return message + QStringLiteral("\n\n") + shownScript(script);
+}
 
 } // namespace
 
-QString evaluateCondition(const QString &expression, std::chrono::milliseconds timeLimit)
+QString conditionHelperPath()
 {
-    QJSEngine engine; // no extensions and no objects of the program are installed
-    QJSValue result;
-    QStringList exceptionTrace; // filled whenever the script threw, also for a thrown non-Error
-    bool interrupted = false;
-    {
-        Watchdog watchdog(engine, timeLimit);
-        result = engine.evaluate(expression, QString(), 1, &exceptionTrace);
-        interrupted = watchdog.finish();
+    if (QCoreApplication::instance()) {
+        const QString beside =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-condition");
+        if (QFileInfo(beside).isExecutable())
+            return beside;
     }
-    if (interrupted) {
-        throw Error(QStringLiteral("条件式の評価が制限時間内に終わらないため中止しました。\n\n") +
-                    expression);
+    return QStringLiteral(VELMORA_CONDITION_HELPER_FALLBACK);
+}
+
+ConditionEvaluator::ConditionEvaluator(std::chrono::milliseconds timeLimit, QString helperPath)
+    : m_timeLimit(timeLimit), m_helperPath(std::move(helperPath))
+{}
+
+ConditionEvaluator::~ConditionEvaluator()
+{
+    stopHelper();
+}
+
+void ConditionEvaluator::startHelper()
+{
+    m_helper = std::make_unique<QProcess>();
+    m_helper->setProgram(m_helperPath);
+    m_helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_helper->start();
+    if (!m_helper->waitForStarted(kStartTimeoutMs)) {
+        const QString reason = m_helper->errorString();
+        stopHelper();
+        throw Error(QStringLiteral("条件式を評価するプログラムを起動できません。\n\n") +
+                    m_helperPath + QStringLiteral("\n") + reason);
     }
-    if (result.isError() || !exceptionTrace.isEmpty())
-        throw Error(result.toString());
-    return result.toString();
+}
+
+void ConditionEvaluator::stopHelper()
+{
+    if (!m_helper)
+        return;
+    if (m_helper->state() != QProcess::NotRunning) {
+        m_helper->kill();
+        m_helper->waitForFinished(kReapTimeoutMs);
+    }
+    m_helper.reset();
+    m_received.clear();
+}
+
+void ConditionEvaluator::failWith(const QString &message)
+{
+    stopHelper(); // the next condition starts a fresh helper
+    throw Error(message);
+}
+
+QByteArray ConditionEvaluator::awaitAnswer(const QString &script)
+{
+    const QDeadlineTimer deadline(m_timeLimit);
+    for (;;) {
+        m_received += m_helper->readAllStandardOutput();
+        if (m_received.size() >= 4 && !frameLength(m_received.constData()))
+            failWith(withScript(kBadAnswer, script));
+        if (std::optional<QByteArray> payload = takeFrame(m_received))
+            return *payload;
+        if (m_helper->state() == QProcess::NotRunning)
+            failWith(withScript(QStringLiteral("条件式の評価が異常終了しました。メモリを使いすぎた"
+                                               "可能性があります。"),
+                                script));
+        if (deadline.hasExpired())
+            failWith(withScript(
+                QStringLiteral("条件式の評価が制限時間内に終わらないため中止しました。"), script));
+        m_helper->waitForReadyRead(int(deadline.remainingTime()));
+    }
+}
+
+QString ConditionEvaluator::evaluate(const QString &script)
+{
+    // A helper that died since the last condition (or was never started) is started now.
+    if (!m_helper || m_helper->state() == QProcess::NotRunning || m_helper->waitForFinished(0)) {
+        stopHelper();
+        startHelper();
+    }
+    m_helper->write(encodeFrame(script.toUtf8()));
+    const std::optional<ConditionAnswer> answer = decodeAnswer(awaitAnswer(script));
+    if (!answer)
+        failWith(withScript(kBadAnswer, script));
+    switch (answer->kind) {
+    case AnswerKind::Value:
+        return answer->text;
+    case AnswerKind::ScriptError:
+        throw Error(answer->text);
+    case AnswerKind::NotPrimitive:
+        throw Error(withScript(QStringLiteral("条件式の結果が真偽値・数値・文字列のいずれでもあり"
+                                              "ません（") +
+                                   answer->text + QStringLiteral("）。"),
+                               script));
+    }
+    failWith(withScript(kBadAnswer, script));
 }
 
 } // namespace velmora

@@ -18,17 +18,6 @@ QStringList bracketTokens(const QString &text)
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
-QString bracketValue(EntryModel &model, const QString &reference)
-{
-    if (reference.startsWith(u'@'))
-        return model.GetDataByAddress(-1, reference);
-    if (reference.startsWith(u'%')) {
-        const int slot = SearchExtraData(model.session(), reference);
-        return slot < 0 ? QStringLiteral("0") : extraValue(model.session(), reference);
-    }
-    return reference;
-}
-
 // A reference of a parameter sequence: like a bracket, but a missing "%" name reads empty.
 QString sequenceValue(EntryModel &model, const QString &head)
 {
@@ -40,6 +29,17 @@ QString sequenceValue(EntryModel &model, const QString &head)
 }
 
 } // namespace
+
+QString bracketValue(EntryModel &model, const QString &reference)
+{
+    if (reference.startsWith(u'@'))
+        return model.GetDataByAddress(-1, reference);
+    if (reference.startsWith(u'%')) {
+        const int slot = SearchExtraData(model.session(), reference);
+        return slot < 0 ? QStringLiteral("0") : extraValue(model.session(), reference);
+    }
+    return reference;
+}
 
 QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getParam1, int p,
                              const QString &calc, const QString &timeFormat)

@@ -7,6 +7,10 @@ namespace velmora {
 
 class EntryModel;
 
+// The value of a bracketed reference: "@" a cell by address, "%" an extra value or "0" when
+// there is none, anything else the reference itself.
+QString bracketValue(EntryModel &model, const QString &reference);
+
 // Square-bracket substitution: every "[reference]" in the template becomes the reference's value
 // ("@" a cell by address, "%" an extra value or "0" when there is none, anything else itself),
 // then every "[" and "]" is removed. Modes: "calc" reads empty and "－" as "0"; "str" makes the

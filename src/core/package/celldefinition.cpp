@@ -1,7 +1,6 @@
 #include "core/package/celldefinition.h"
 
 #include "core/common/error.h"
-#include "core/common/nullvalues.h"
 #include "core/model/cellgrid.h"
 
 #include <variant>
@@ -16,15 +15,17 @@ struct ColumnMap {
     int column;
     const char16_t *name;
     std::variant<TextField, IntegerField> field;
+    IntegerRange range = ANY_INTEGER; // integer fields only
 };
 
 // Which column of a definition line fills which field of a cell (columns 17..20 are not read).
+// Tag numbers are only compared with each other, so any integer will do.
 const ColumnMap kColumns[] = {
     {0, u"DocID", &TCellAttr::DocID},
     {1, u"DocVer", &TCellAttr::DocVer},
     {2, u"ScreenID", &TCellAttr::ScreenID},
     {3, u"RowType", &TCellAttr::RowType},
-    {4, u"Row", &TCellAttr::Row},
+    {4, u"Row", &TCellAttr::Row}, // the grid's own bounds are checked below,
     {5, u"Column", &TCellAttr::Column},
     {6, u"PrtType", &TCellAttr::PrtType},
     {7, u"CellType", &TCellAttr::CellType},
@@ -33,15 +34,15 @@ const ColumnMap kColumns[] = {
     {10, u"AddressNextPos", &TCellAttr::AddressNextPos},
     {11, u"TagID", &TCellAttr::TagID},
     {12, u"TagIDNextPos", &TCellAttr::TagIDNextPos},
-    {13, u"X", &TCellAttr::X},
-    {14, u"Y", &TCellAttr::Y},
-    {15, u"Width", &TCellAttr::Width},
-    {16, u"Height", &TCellAttr::Height},
+    {13, u"X", &TCellAttr::X, PIXEL_POSITION},
+    {14, u"Y", &TCellAttr::Y, PIXEL_POSITION},
+    {15, u"Width", &TCellAttr::Width, PIXEL_SIZE},
+    {16, u"Height", &TCellAttr::Height, PIXEL_SIZE},
     {21, u"TextArrangeHorizontal", &TCellAttr::TextArrangeHorizontal},
     {22, u"TextArrangeVertical", &TCellAttr::TextArrangeVertical},
     {23, u"TextAngle", &TCellAttr::TextAngle},
     {24, u"RulerType", &TCellAttr::RulerType},
-    {25, u"FontSize", &TCellAttr::FontSize},
+    {25, u"FontSize", &TCellAttr::FontSize, FONT_SIZE_CODE},
     {26, u"Color", &TCellAttr::Color},
     {27, u"FontColor", &TCellAttr::FontColor},
     {28, u"KbdShowFocused", &TCellAttr::KbdShowFocused},
@@ -53,8 +54,8 @@ const ColumnMap kColumns[] = {
     {34, u"FontColorOutRange1", &TCellAttr::FontColorOutRange1},
     {35, u"ColorOutRange2", &TCellAttr::ColorOutRange2},
     {36, u"FontColorOutRange2", &TCellAttr::FontColorOutRange2},
-    {37, u"Margins", &TCellAttr::Margins},
-    {38, u"InputMaxLength", &TCellAttr::InputMaxLength},
+    {37, u"Margins", &TCellAttr::Margins, PIXEL_SIZE},
+    {38, u"InputMaxLength", &TCellAttr::InputMaxLength, CHARACTER_COUNT},
     {39, u"Format", &TCellAttr::Format},
     {40, u"DataDefault", &TCellAttr::DataDefault},
     {41, u"Data1Lower", &TCellAttr::Data1Lower},
@@ -103,11 +104,9 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
             continue;
         }
         try {
-            cell.*std::get<IntegerField>(map.field) = NullToZero(text);
-        } catch (const Error &) {
-            throw Error(definitionErrorText(
-                path, line,
-                fieldError(map, QStringLiteral("'%1' は整数ではありません").arg(text))));
+            cell.*std::get<IntegerField>(map.field) = definitionInteger(text, map.range);
+        } catch (const Error &e) {
+            throw Error(definitionErrorText(path, line, fieldError(map, e.message())));
         }
     }
     if (!CellGrid::inBounds(cell.Row, cell.Column)) {

@@ -1,5 +1,6 @@
 #include "core/package/definitionfile.h"
 
+#include "core/common/nullvalues.h"
 #include "core/common/delimitedlist.h"
 #include "core/common/error.h"
 #include "core/common/textcodec.h"
@@ -30,6 +31,18 @@ DefinitionFile DefinitionFile::read(const QString &path)
 QString definitionErrorText(const QString &path, int line, const QString &what)
 {
     return QStringLiteral("%1 の %2 行目: %3").arg(QFileInfo(path).filePath()).arg(line).arg(what);
+}
+
+int definitionInteger(const QString &text, IntegerRange range)
+{
+    const int value = NullToZero(text);
+    if (value < range.min || value > range.max) {
+        throw Error(QStringLiteral("'%1' は範囲外です (%2〜%3)")
+                        .arg(text.trimmed())
+                        .arg(range.min)
+                        .arg(range.max));
+    }
+    return value;
 }
 
 QStringList splitHeaderLine(const QString &line)

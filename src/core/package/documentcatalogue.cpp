@@ -1,9 +1,10 @@
 #include "core/package/documentcatalogue.h"
 
+#include "core/records/datamodule.h"
+#include "core/package/packagefolder.h"
+#include "core/package/screenheader.h"
 #include "core/common/error.h"
 #include "core/common/textcodec.h"
-#include "core/package/screenheader.h"
-#include "core/records/datamodule.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -59,9 +60,9 @@ DocumentCatalogue::DocumentCatalogue(QString packageFolder, TvelmoraDBFrm &db)
     : m_packageFolder(std::move(packageFolder)), m_db(&db)
 {}
 
-QString DocumentCatalogue::groupFolder(const QString &groupId) const
+HeaderFile DocumentCatalogue::readGroupHeader(const QString &groupId) const
 {
-    return QDir(m_packageFolder).filePath(groupId);
+    return HeaderFile::read(groupFilePath(m_packageFolder, groupId, QStringLiteral("header.txt")));
 }
 
 std::vector<DocumentGroup> DocumentCatalogue::groups() const
@@ -98,8 +99,7 @@ std::vector<DocumentEntry> DocumentCatalogue::documents(const QString &groupId) 
         }
         return result;
     }
-    const HeaderFile header =
-        HeaderFile::read(groupFolder(groupId) + QStringLiteral("/header.txt"));
+    const HeaderFile header = readGroupHeader(groupId);
     if (header.lines.empty())
         return result;
     const HeaderLine &first = header.lines.front();
@@ -118,8 +118,7 @@ std::vector<ScreenEntry> DocumentCatalogue::screens(const QString &groupId,
             result.push_back({text(q, QStringLiteral("dhSID")), text(q, QStringLiteral("dhSDs"))});
         return result;
     }
-    const HeaderFile header =
-        HeaderFile::read(groupFolder(groupId) + QStringLiteral("/header.txt"));
+    const HeaderFile header = readGroupHeader(groupId);
     for (const HeaderLine &line : header.lines)
         result.push_back(
             {line.field(HeaderColumn::ScreenID), line.field(HeaderColumn::ScreenName)});

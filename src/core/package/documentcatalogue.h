@@ -8,6 +8,7 @@
 namespace velmora {
 
 class TvelmoraDBFrm;
+struct HeaderFile;
 
 // Width, in cp932 bytes, that a document name is padded to in the document list, and the width
 // of the version column.
@@ -54,13 +55,15 @@ public:
     DocumentCatalogue(QString packageFolder, TvelmoraDBFrm &db);
 
     bool serverMode() const { return m_db != nullptr; }
-    QString groupFolder(const QString &groupId) const;
 
     std::vector<DocumentGroup> groups() const;
     std::vector<DocumentEntry> documents(const QString &groupId) const;
     std::vector<ScreenEntry> screens(const QString &groupId, const QString &documentId) const;
 
 private:
+    // The group's header.txt; a group id or link that leads out of the package folder throws.
+    HeaderFile readGroupHeader(const QString &groupId) const;
+
     QString m_packageFolder;
     TvelmoraDBFrm *m_db = nullptr;
 };

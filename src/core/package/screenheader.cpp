@@ -1,7 +1,6 @@
 #include "core/package/screenheader.h"
 
 #include "core/common/error.h"
-#include "core/common/nullvalues.h"
 
 namespace velmora {
 
@@ -17,15 +16,14 @@ QString HeaderLine::field(int column) const
     return fields[column];
 }
 
-int HeaderLine::integerField(int column) const
+int HeaderLine::integerField(int column, IntegerRange range) const
 {
     const QString text = field(column);
     try {
-        return NullToZero(text);
-    } catch (const Error &) {
+        return definitionInteger(text, range);
+    } catch (const Error &e) {
         throw Error(definitionErrorText(
-            path, number,
-            QStringLiteral("%1 番目の項目 '%2' は整数ではありません").arg(column).arg(text)));
+            path, number, QStringLiteral("%1 番目の項目 %2").arg(column).arg(e.message())));
     }
 }
 
@@ -58,8 +56,8 @@ ScreenHeader ScreenHeader::fromLine(const HeaderLine &line)
     line.field(HeaderColumn::Count - 1); // a screen's header line needs every column
     ScreenHeader h;
     h.DocVer = line.field(HeaderColumn::DocVer);
-    h.formLong = line.integerField(HeaderColumn::FormLong);
-    h.formShort = line.integerField(HeaderColumn::FormShort);
+    h.formLong = line.integerField(HeaderColumn::FormLong, PIXEL_SIZE);
+    h.formShort = line.integerField(HeaderColumn::FormShort, PIXEL_SIZE);
     h.ScreenID = line.field(HeaderColumn::ScreenID);
     h.ScreenName = line.field(HeaderColumn::ScreenName);
     h.StartAddress = line.field(HeaderColumn::StartAddress);

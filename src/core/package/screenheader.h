@@ -15,8 +15,9 @@ struct HeaderLine {
 
     // Throws velmora::Error naming file, line and column when the line is too short.
     QString field(int column) const;
-    // An integer column read like NullToZero; a text that is no number throws naming the place.
-    int integerField(int column) const;
+    // An integer column read like NullToZero; a text that is no number or lies outside the
+    // range throws naming the place.
+    int integerField(int column, IntegerRange range) const;
 };
 
 // header.txt of a package: one line per screen.

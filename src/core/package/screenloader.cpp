@@ -1,18 +1,18 @@
 #include "core/package/screenloader.h"
 
-#include "core/model/entrymodel.h"
 #include "core/package/celldefinition.h"
-
-#include <QDir>
+#include "core/package/packagefolder.h"
+#include "core/model/entrymodel.h"
 
 namespace velmora {
 
-ScreenLayout loadScreenDefinition(EntryModel &model, const QString &groupFolder)
+ScreenLayout loadScreenDefinition(EntryModel &model, const QString &packageFolder,
+                                  const QString &groupId)
 {
     EntryFormState &state = model.state();
     ScreenLayout layout;
-    const QDir folder(groupFolder);
-    const HeaderFile headerFile = HeaderFile::read(folder.filePath(QStringLiteral("header.txt")));
+    const HeaderFile headerFile =
+        HeaderFile::read(groupFilePath(packageFolder, groupId, QStringLiteral("header.txt")));
     if (const HeaderLine *line = headerFile.lineForScreen(state.ScrnID)) {
         const ScreenHeader header = ScreenHeader::fromLine(*line);
         layout.headerFound = true;
@@ -28,7 +28,8 @@ ScreenLayout loadScreenDefinition(EntryModel &model, const QString &groupFolder)
         layout.headerBorderColor = header.headerBorderColor;
         layout.dataBorderColor = header.borderColor;
     }
-    const DefinitionFile data = DefinitionFile::read(folder.filePath(QStringLiteral("data.txt")));
+    const DefinitionFile data =
+        DefinitionFile::read(groupFilePath(packageFolder, groupId, QStringLiteral("data.txt")));
     loadScreenCells(data, state.ScrnID, model.grid());
     model.grid().forEachCell([&](const TCellAttr &cell) {
         const int bottom = cell.Y + cell.Height;

@@ -30,10 +30,11 @@ QString SqliteError::reason() const
     }
 }
 
-SqliteDatabase::SqliteDatabase(const QString &path) : m_path(path)
+SqliteDatabase::SqliteDatabase(const QString &path, const QByteArray &vfs) : m_path(path)
 {
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   vfs.isEmpty() ? nullptr : vfs.constData());
     if (rc != SQLITE_OK) {
         const QString message =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -2,6 +2,7 @@
 
 #include "core/common/error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -46,8 +47,9 @@ public:
     static constexpr int BusyTimeoutMs = 1000;
 
     // Opens (and creates) the database file. A file that cannot be written opens read-only:
-    // reading works and every write fails with SQLITE_READONLY.
-    explicit SqliteDatabase(const QString &path);
+    // reading works and every write fails with SQLITE_READONLY. `vfs` names a registered SQLite
+    // file layer to open it through (a simulated disk in tests); empty means SQLite's default.
+    explicit SqliteDatabase(const QString &path, const QByteArray &vfs = {});
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

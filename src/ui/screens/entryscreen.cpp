@@ -275,7 +275,7 @@ void Tvelmora02Frm::FormShow()
     // Only a pick by the worker switches screens, not the selection shown above.
     connect(m_scrnList, &TxComboBox::changed, this, &Tvelmora02Frm::scrnListChange,
             Qt::UniqueConnection);
-    const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath + state.GrpID);
+    const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath, state.GrpID);
     m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
     m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
     if (layout.headerFound) {

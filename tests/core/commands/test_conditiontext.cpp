@@ -97,14 +97,6 @@ TEST_F(Conditions, AConditionThatNeverEndsIsStoppedAndReported)
     EXPECT_EQ(ran(), QStringList{u"t"_s});
 }
 
-TEST(ScriptCondition, SeesNothingOfTheProgramAndHonoursItsLimit)
-{
-    EXPECT_EQ(evaluateCondition(u"typeof Qt + typeof console + Object.keys(this).length"_s),
-              u"undefinedundefined0"_s);
-    EXPECT_THROW(evaluateCondition(u"throw 1"_s), Error);
-    EXPECT_THROW(evaluateCondition(u"for(;;){}"_s, std::chrono::milliseconds(100)), Error);
-}
-
 TEST_F(Conditions, IfStrComparesTextWithItsOptions)
 {
     put(1, 0, u"M"_s, u"@F5"_s, u"5"_s);
@@ -152,6 +144,29 @@ TEST_F(Conditions, IfStrWithAnEmptyFalseBranchStillRunsItsTrueBranch)
     calls.clear();
     run(uR"~(ifstr("5,4","rec("t")",""))~"_s);
     EXPECT_TRUE(calls.empty());
+}
+
+// Branch texts shorter than the empty last argument they seem to end with ("y or "").
+TEST_F(Conditions, IfStrWithABranchTextTooShortForBranchesRunsNothing)
+{
+    const struct {
+        QString line;
+        QStringList messages;
+    } cases[] = {
+        {uR"~(ifstr("a",""y))~"_s, {kWrongItems}},
+        {uR"~(ifstr("a","""))~"_s, {kWrongItems}},
+        {uR"~(ifstr("5,5",""y))~"_s, {}},
+        {uR"~(ifstr("5,5","""))~"_s, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        calls.clear();
+        port.messages.clear();
+        run(c.line + uR"~(;rec("next"))~"_s);
+        EXPECT_EQ(ran(), QStringList{u"next"_s});
+        EXPECT_EQ(port.messages, c.messages);
+        EXPECT_TRUE(port.errors.empty());
+    }
 }
 
 TEST_F(Conditions, CompWarnsOnNumbers)

@@ -1,12 +1,17 @@
-#include "core/common/error.h"
 #include "core/common/nullvalues.h"
-#include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
+#include "core/package/documentcatalogue.h"
+#include "core/common/error.h"
+#include "core/model/entrymodel.h"
+#include "core/package/screenloader.h"
 #include "support/mariadbserver.h"
 #include "support/packagebuilder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,71 @@ TEST_F(CardCatalogue, UnreadableGroupsAndMissingFoldersAreNamed)
         EXPECT_TRUE(e.message().contains(u"readme.txt/header.txt"_s)) << e.message().toStdString();
     }
     EXPECT_THROW(DocumentCatalogue(dir.filePath(u"missing"_s)).groups(), Error);
+}
+
+// A card whose group ids or links try to lead the terminal out of its package folder, to a
+// package of its own beside the card.
+class EscapingCard : public CardCatalogue
+{
+protected:
+    void SetUp() override
+    {
+        CardCatalogue::SetUp();
+        ASSERT_TRUE(outside.isValid());
+        ASSERT_TRUE(writeLines(outside.filePath(u"header.txt"_s),
+                               {headerLine({{0, u"SECRET"_s}, {9, u"S1"_s}})}));
+        ASSERT_TRUE(writeLines(outside.filePath(u"data.txt"_s), {definitionLine({})}));
+        ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(u"OUT"_s)));
+        ASSERT_TRUE(QFile::link(u"G1"_s, dir.filePath(u"SAME"_s))); // stays on the card
+        ASSERT_TRUE(writeLines(dir.filePath(u"G2/data.txt"_s), {definitionLine({})}));
+        ASSERT_TRUE(
+            QFile::link(outside.filePath(u"header.txt"_s), dir.filePath(u"G2/header.txt"_s)));
+    }
+
+    // Every way the terminal reads a group's definitions must refuse the group.
+    void expectRefused(const QString &groupId, const QString &expectedPart)
+    {
+        SCOPED_TRACE(groupId.toStdString());
+        const DocumentCatalogue catalogue(dir.path());
+        Session session;
+        EntryModel model(session);
+        model.state().ScrnID = u"S1"_s;
+        const std::function<void()> reads[] = {
+            [&] { catalogue.documents(groupId); },
+            [&] { catalogue.screens(groupId, u"SECRET"_s); },
+            [&] { loadScreenDefinition(model, dir.path(), groupId); },
+        };
+        for (const auto &read : reads) {
+            try {
+                read();
+                ADD_FAILURE() << "read a group outside the package folder";
+            } catch (const Error &e) {
+                EXPECT_TRUE(e.message().contains(expectedPart)) << e.message().toStdString();
+            }
+        }
+        EXPECT_FALSE(model.grid().exists(0, 0));
+    }
+
+    QTemporaryDir outside;
+};
+
+TEST_F(EscapingCard, GroupIdsThatAreNoFolderNameAreRefused)
+{
+    const QString besideTheCard = u"../"_s + QFileInfo(outside.path()).fileName();
+    for (const QString &id : QStringList{besideTheCard, u".."_s, u"."_s, QString(), outside.path(),
+                                         u"G1/../../"_s + besideTheCard, u"..\\x"_s})
+        expectRefused(id, u"フォルダー名として使えません"_s);
+}
+
+TEST_F(EscapingCard, LinksThatLeaveTheCardAreRefusedLinksOnItAreFollowed)
+{
+    expectRefused(u"OUT"_s, u"の外 ("_s + QFileInfo(outside.path()).canonicalFilePath());
+    expectRefused(u"G2"_s, u"の外 ("_s + QFileInfo(outside.path()).canonicalFilePath());
+
+    const DocumentCatalogue catalogue(dir.path());
+    const auto documents = catalogue.documents(u"SAME"_s);
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].id, u"DOC1"_s);
 }
 
 TEST(ServerCatalogue, ListsComeFromTheServerTables)

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,10 @@ TEST_F(Package, BadHeaderLinesNameFileLineAndColumn)
          u"20 番目の項目がありません (この行の項目は 12 個です)"_s},
         {"width is no number", headerLine({{6, u"wide"_s}, {9, u"S1"_s}}),
          u"6 番目の項目 'wide' は整数ではありません"_s},
+        {"width beyond any display", headerLine({{6, u"2147483647"_s}, {9, u"S1"_s}}),
+         u"6 番目の項目 '2147483647' は範囲外です (0〜100000)"_s},
+        {"negative height", headerLine({{7, u"-739"_s}, {9, u"S1"_s}}),
+         u"7 番目の項目 '-739' は範囲外です (0〜100000)"_s},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(writeLines(file, {u""_s, c.line}));
@@ -169,6 +175,23 @@ TEST_F(Package, BadDefinitionLinesNameFileLineAndField)
         {"column outside the grid", definitionLine({.column = -1}), u"セルの位置 (行 0, 列 -1)"_s},
         {"text in an integer column", definitionLine({.more = {{15, u"12px"_s}}}),
          u"15 列目 (Width): '12px' は整数ではありません"_s},
+        {"top edge that overflows with the height",
+         definitionLine({.more = {{14, u"2147483647"_s}, {16, u"40"_s}}}),
+         u"14 列目 (Y): '2147483647' は範囲外です (-100000〜100000)"_s},
+        {"left edge far to the left", definitionLine({.more = {{13, u"-100001"_s}}}),
+         u"13 列目 (X): '-100001' は範囲外です (-100000〜100000)"_s},
+        {"negative width", definitionLine({.more = {{15, u"-1"_s}}}),
+         u"15 列目 (Width): '-1' は範囲外です (0〜100000)"_s},
+        {"height beyond any screen", definitionLine({.more = {{16, u"100001"_s}}}),
+         u"16 列目 (Height): '100001' は範囲外です (0〜100000)"_s},
+        {"smallest font size code", definitionLine({.more = {{25, u"-2147483648"_s}}}),
+         u"25 列目 (FontSize): '-2147483648' は範囲外です (0〜1000)"_s},
+        {"font size code past the range", definitionLine({.more = {{25, u"1001"_s}}}),
+         u"25 列目 (FontSize): '1001' は範囲外です (0〜1000)"_s},
+        {"negative margin", definitionLine({.more = {{37, u"-4"_s}}}),
+         u"37 列目 (Margins): '-4' は範囲外です (0〜100000)"_s},
+        {"negative maximum length", definitionLine({.more = {{38, u"-1"_s}}}),
+         u"38 列目 (InputMaxLength): '-1' は範囲外です (0〜100000)"_s},
     };
     const QString file = path(u"data.txt"_s);
     for (const auto &c : cases) {
@@ -180,6 +203,33 @@ TEST_F(Package, BadDefinitionLinesNameFileLineAndField)
             << c.name << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(c.expectedPart)) << c.name << ": " << message.toStdString();
     }
+}
+
+TEST_F(Package, IntegersAtTheEdgesOfTheirRangesLoad)
+{
+    const QString file = path(u"data.txt"_s);
+    ASSERT_TRUE(writeLines(file, {definitionLine({.more = {{11, u"-2147483648"_s},
+                                                           {12, u"2147483647"_s},
+                                                           {13, u"-100000"_s},
+                                                           {14, u"100000"_s},
+                                                           {15, u"100000"_s},
+                                                           {16, u"100000"_s},
+                                                           {25, u" 1000 "_s},
+                                                           {37, u"100000"_s},
+                                                           {38, u"100000"_s}}}),
+                                  definitionLine({.column = 1, .more = {{25, u" "_s}}})}));
+    CellGrid grid;
+    ASSERT_EQ(loadScreenCells(DefinitionFile::read(file), u"S1"_s, grid), 2);
+    const TCellAttr &edge = grid.at(0, 0);
+    EXPECT_EQ(edge.TagID, INT_MIN); // tag numbers are only compared
+    EXPECT_EQ(edge.TagIDNextPos, INT_MAX);
+    EXPECT_EQ(edge.X, -100000);
+    EXPECT_EQ(edge.Y + edge.Height, 200000);
+    EXPECT_EQ(edge.Width, 100000);
+    EXPECT_EQ(edge.FontSize, 1000);
+    EXPECT_EQ(edge.Margins, 100000);
+    EXPECT_EQ(edge.InputMaxLength, 100000);
+    EXPECT_EQ(grid.at(0, 1).FontSize, 0); // blank keeps the face's size
 }
 
 TEST_F(Package, MissingFileIsNamed)

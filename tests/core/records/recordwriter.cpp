@@ -4,8 +4,6 @@
 //   records_writer lock DB         holds the database's write lock, prints "locked" and keeps
 //                                  the lock until its standard input closes.
 
-#include "core/model/entrymodel.h"
-#include "core/records/recordstore.h"
 #include "writestream.h"
 
 #include <iostream>
@@ -16,34 +14,18 @@ namespace stream = velmora::test::stream;
 
 namespace {
 
-void defineStreamScreen(EntryModel &model)
-{
-    model.state().DocID = stream::docId();
-    model.state().DocVer = stream::docVer();
-    model.state().ScrnID = stream::screenId();
-    for (int c = 0; c <= stream::Cells; ++c) {
-        TCellAttr &cell = model.grid().cell(0, c);
-        cell.Column = c;
-        cell.setCellType(c == 0 ? QStringLiteral("C") : QStringLiteral("M"));
-        cell.Address = c == 0 ? stream::keyAddress() : stream::address(c);
-    }
-    model.setKey(stream::keyAddress());
-}
-
 int writeStream(const QString &path, int first)
 {
     SqliteDatabase db(path);
     Session session;
     EntryModel model(session);
-    defineStreamScreen(model);
+    stream::defineScreen(model);
+    // Checkpoints every few writes, so that kills land inside checkpoints too.
+    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16;"));
     RecordStore store(db, model, nullptr);
     store.createTable();
     for (int i = first;; ++i) {
-        model.grid().cell(0, 0).Data = stream::lot(i);
-        TCellAttr &cell = model.grid().cell(0, stream::column(i));
-        cell.Data = stream::value(i);
-        cell.DataFormatted = cell.Data;
-        store.write(0, stream::column(i), 0, QString());
+        stream::write(store, model, i);
         std::cout << i << std::endl; // flushed: the test reads it as "write i has returned"
     }
 }

@@ -1,15 +1,15 @@
-// The store against a real disk: a writer process killed in the middle of its writes, and
+// The store against a real disk: a writer process killed at random points of its writes, and
 // databases that cannot be written (read-only, locked by another process, full).
 
 #include "recordstorefixture.h"
-#include "writestream.h"
+#include "streamcheck.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
-#include <map>
-#include <set>
+#include <chrono>
+#include <thread>
 
 #include <unistd.h>
 
@@ -36,38 +36,6 @@ void startWriter(QProcess &process, const QStringList &arguments, int lines)
     }
 }
 
-// The numbers of the writes the writer reported as returned.
-std::set<int> returnedWrites(QProcess &process)
-{
-    std::set<int> written;
-    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            written.insert(line.toInt());
-    }
-    return written;
-}
-
-void expectIntact(SqliteDatabase &db)
-{
-    SqliteStatement check = db.prepare(u"PRAGMA integrity_check;"_s);
-    ASSERT_TRUE(check.step());
-    EXPECT_EQ(check.text(0), u"ok"_s);
-}
-
-// The stored value of each (lot, address), by the number of the write that stored it.
-std::map<std::pair<QString, QString>, int> storedWrites(SqliteDatabase &db)
-{
-    std::map<std::pair<QString, QString>, int> found;
-    SqliteStatement select = db.prepare(u"select KeyDat, Address, Dat from vmData;"_s);
-    while (select.step()) {
-        const int i = stream::indexOf(select.text(2));
-        EXPECT_GE(i, 0) << "a stored value was changed: " << select.text(2).toStdString();
-        found[{select.text(0), select.text(1)}] = i;
-    }
-    return found;
-}
-
 // A kill of the process cannot show whether a commit reached the disk itself; these settings
 // are what makes a returned write survive a loss of power, and a lock end in an error.
 TEST_F(RecordStoreTest, EveryConnectionIsOpenedForDurableWrites)
@@ -91,37 +59,47 @@ TEST_F(RecordStoreTest, EveryConnectionIsOpenedForDurableWrites)
     EXPECT_LE(SqliteDatabase::BusyTimeoutMs, 2000);
 }
 
-TEST(RecordStoreCrash, EveryReturnedWriteSurvivesAKillInTheMiddleOfWriting)
+// The last write the writer reported as returned, or -1.
+int lastReturned(QProcess &process)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(u"vm.db"_s);
-    std::set<int> returned;
-    int next = 0;
-    // Runs on the same file, each killed at another point of its stream; together they pass
-    // the first automatic checkpoint of the log.
-    for (int killAfter : {40, 120, 300, 600}) {
+    int last = -1;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty())
+            last = std::max(last, line.toInt());
+    }
+    return last;
+}
+
+TEST(RecordStoreCrash, EveryReturnedWriteSurvivesAKillAtARandomPoint)
+{
+    const std::uint64_t seed = stream::testSeed();
+    SCOPED_TRACE(stream::seedTrace(seed));
+    std::mt19937_64 random(seed);
+    stream::CutFile f;
+    ASSERT_TRUE(f.dir.isValid());
+    // Runs on the same file, each killed after a random number of writes and a random pause,
+    // so that the kill lands anywhere in a write, a commit or a checkpoint.
+    for (int run = 0; run < 5; ++run) {
+        const int writes = std::uniform_int_distribution(1, 200)(random);
+        const auto pause =
+            std::chrono::microseconds(std::uniform_int_distribution(0, 5000)(random));
+        SCOPED_TRACE("run " + std::to_string(run) + ": kill after write " +
+                     std::to_string(f.next + writes) + " and " + std::to_string(pause.count()) +
+                     " µs");
         QProcess writer;
-        startWriter(writer, {u"write"_s, path, QString::number(next)}, killAfter);
+        startWriter(writer, {u"write"_s, f.path, QString::number(f.next)}, writes);
+        std::this_thread::sleep_for(pause);
         writer.kill(); // SIGKILL: no clean-up of any kind in the writer
         ASSERT_TRUE(writer.waitForFinished(10000));
         ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit);
-        const std::set<int> run = returnedWrites(writer);
-        ASSERT_GE(static_cast<int>(run.size()), killAfter);
-        returned.insert(run.begin(), run.end());
-        next = *run.rbegin() + 1;
-    }
-
-    SqliteDatabase db(path);
-    expectIntact(db);
-    const auto found = storedWrites(db);
-    for (int i : returned) {
-        const auto place = found.find({stream::lot(i), stream::address(stream::column(i))});
-        ASSERT_NE(place, found.end()) << "write " << i << " was lost";
-        // The same cell may have been written again later, by a returned write or by the
-        // one in progress when the writer was killed; never by an older one.
-        EXPECT_GE(place->second, i) << "write " << i << " was lost";
-        EXPECT_LE(place->second, next) << "write " << place->second << " was never made";
+        const int last = lastReturned(writer);
+        ASSERT_GE(last, f.next + writes - 1);
+        for (int i = f.next; i <= last; ++i)
+            f.onDisk[stream::cellOf(i)] = i;
+        // One write past the last reported one may have returned before the kill.
+        stream::checkAfterCut(f.path, f.onDisk, last + 1);
+        ASSERT_FALSE(HasFailure());
+        f.next = last + 2;
     }
 }
 
@@ -172,7 +150,7 @@ TEST_F(RecordStoreTest, FullDatabaseFailsAndWorksOnceThereIsRoom)
     commit(0, 2, QString(200000, u'y'));
     commit(0, 1, u"after"_s);
     EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"Dat"_s), u"text:after"_s);
-    expectIntact(db);
+    stream::expectIntact(db);
 }
 
 // Opens a connection the way a user without write permission would: root ignores file modes,

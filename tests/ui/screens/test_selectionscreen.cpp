@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,22 @@ TEST_F(SelectionScreen, BrokenDocumentLeavesTheListsUsable)
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].contains(u"data.txt の 1 行目"_s));
     EXPECT_EQ(form->HdrList()->count(), 1);
+}
+
+TEST_F(SelectionScreen, GroupLinkedOutOfTheCardIsRefusedWithAMessage)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(writeLines(outside.filePath(u"header.txt"_s), {screenHeader(u"S1"_s, u"外部"_s)}));
+    ASSERT_TRUE(QFile::link(outside.path(), terminal.groupFolder(u"OUT"_s)));
+    form->FormShow();
+    const int out = row(form->GrpList(), u"OUT"_s);
+    ASSERT_GE(out, 0);
+    form->GrpList()->setCurrentRow(out);
+    form->GrpListClick(out);
+    EXPECT_EQ(form->HdrList()->count(), 0);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(u"文書フォルダー"_s)) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(dialogs.errors[0].contains(u"の外"_s)) << dialogs.errors[0].toStdString();
 }
 
 TEST(SelectionScreenServer, ListsComeFromTheServer)

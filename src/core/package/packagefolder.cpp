@@ -1,0 +1,64 @@
+#include "core/package/packagefolder.h"
+
+#include "core/common/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velmora {
+namespace {
+
+// One folder name: no way up, no way into another folder, no absolute path. Both separators
+// are refused, since ids are also written on machines that use the backslash.
+bool isFolderName(const QString &id)
+{
+    return !id.isEmpty() && id != u"." && id != u".." && !id.contains(u'/') &&
+           !id.contains(u'\\') && !id.contains(QChar(u'\0'));
+}
+
+// Where a path leads once every symbolic link and ".." is followed; empty when nothing is there.
+QString resolved(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// Refuses a path that exists and resolves to a place outside the package folder. A path that
+// leads nowhere is left to the reader, which names the missing file.
+void requireInside(const QString &path, const QString &packageFolder)
+{
+    const QString target = resolved(path);
+    if (target.isEmpty())
+        return;
+    QString root = resolved(packageFolder);
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    if (!target.startsWith(root)) {
+        throw Error(
+            QStringLiteral("%1 は文書フォルダー %2 の外 (%3) を指しているため読み込めません")
+                .arg(QDir::cleanPath(path), packageFolder, target));
+    }
+}
+
+} // namespace
+
+QString groupFolderPath(const QString &packageFolder, const QString &groupId)
+{
+    if (!isFolderName(groupId)) {
+        throw Error(
+            QStringLiteral(
+                "グループ名 '%1' はフォルダー名として使えません (/ や \\、.. を含む名前、空の名前)")
+                .arg(groupId));
+    }
+    const QString folder = QDir(packageFolder).filePath(groupId);
+    requireInside(folder, packageFolder);
+    return folder;
+}
+
+QString groupFilePath(const QString &packageFolder, const QString &groupId, const QString &fileName)
+{
+    const QString file = QDir(groupFolderPath(packageFolder, groupId)).filePath(fileName);
+    requireInside(file, packageFolder);
+    return file;
+}
+
+} // namespace velmora
