@@ -11,6 +11,8 @@
 #include "entry/color.h"
 #include "entry/entrystate.h"
 
+#include <QScopedValueRollback>
+
 namespace velmora {
 namespace {
 
@@ -225,7 +227,8 @@ void showCellInControl(QWidget *control, const TCellAttr &cell, EntryFormState &
         button->setFontColor(cellColor(on ? cell.FontColorEntered : cell.FontColor));
     } else if (type == u"L") {
         auto *list = qobject_cast<TxComboBox *>(control);
-        state.cbChange = false;
+        // Off only while the program sets the list: a later pick by the worker is live.
+        const QScopedValueRollback<bool> listEventsOff(state.cbChange, false);
         list->setItemIndex(list->items().indexOf(cell.Data));
         list->setText(cell.Data);
         const auto [background, font] = enteredColors(cell, entered);

@@ -21,7 +21,7 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
 
 // Shows a cell's Data and DataFormatted in its control the way its type needs (text and entered
 // colours, check mark, pressed toggle, list selection). Lists are set with the form's cbChange
-// off, so their change event does nothing.
+// off for the moment of setting, so their change event does nothing then.
 void showCellInControl(QWidget *control, const TCellAttr &cell, EntryFormState &state);
 
 // The tag a control carries: its cell's TagID.

@@ -235,7 +235,9 @@ void CellEvents::EditKeyPress(TxEdit *edit, int &key)
             return;
         }
         storeEditValue(edit, place);
-        m_form.runner().ExecCommand(cellAt(place).onClick);
+        // An error in the line ends the commit there: the worker stays on the cell.
+        if (!m_form.runner().ExecCommand(cellAt(place).onClick))
+            return;
         if (!model.state().outOfRange) {
             model.state().startInput = false;
             advanceFrom(place);
@@ -296,8 +298,8 @@ void CellEvents::ComboBoxChange(TxComboBox *list)
     guarded([&] {
         cellAt(place).Data = list->items().value(list->itemIndex());
         writeCell(place);
-        m_form.runner().ExecCommand(cellAt(place).onClick);
-        advanceFrom(place);
+        if (m_form.runner().ExecCommand(cellAt(place).onClick))
+            advanceFrom(place);
     });
 }
 
@@ -309,8 +311,8 @@ void CellEvents::ComboBoxKeyPress(TxComboBox *list, int &key)
     key = 0;
     guarded([&] {
         writeCell(place);
-        m_form.runner().ExecCommand(cellAt(place).onClick);
-        advanceFrom(place);
+        if (m_form.runner().ExecCommand(cellAt(place).onClick))
+            advanceFrom(place);
     });
 }
 

@@ -71,8 +71,9 @@ void CellEvents::CheckBoxClick(TxCheckBox *box)
                 writeCell(other);
             }
         }
-        if (checked)
-            m_form.runner().ExecCommand(cellAt(place).onClick);
+        // An error in the line ends the tap there: the worker stays on the cell.
+        if (checked && !m_form.runner().ExecCommand(cellAt(place).onClick))
+            return;
         advanceFrom(place);
     });
 }
@@ -153,8 +154,8 @@ void CellEvents::ToggleBtnClick(TColorSpeedButton *button)
                     setToggle(other, false);
             }
         }
-        if (cellAt(place).Data == u"1")
-            m_form.runner().ExecCommand(cellAt(place).onClick);
+        if (cellAt(place).Data == u"1" && !m_form.runner().ExecCommand(cellAt(place).onClick))
+            return;
         advanceFrom(place);
     });
 }

@@ -1,12 +1,12 @@
 // The title and loading screens: the date, the menu buttons, the orientation on show, and the
 // wanted window size kept through display changes.
 
-#include "app/primarydisplay.h"
 #include "app/velmora00frm.h"
 #include "app/velmora03frm.h"
 #include "app/velmora04frm.h"
 #include "app/wantedsizekeeper.h"
 #include "controls/bitbtnex.h"
+#include "support/primarydisplayscope.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -99,28 +99,17 @@ TEST(TitleScreen, MaintenanceDoesNothingAndQuitCloses)
     EXPECT_FALSE(title.isVisible());
 }
 
-class PortraitDisplay : public ScreenRotation::Display
-{
-public:
-    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
-    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
-    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
-    {
-        current = settings;
-        return true;
-    }
-};
-
 TEST(TitleScreen, ShowingItTurnsTheDisplayToLandscape)
 {
-    PortraitDisplay display;
-    ScreenRotation::setPrimaryDisplayForTesting(&display);
-    Tvelmora00Frm title(NoIni);
-    title.show();
-    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
-    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
-    EXPECT_EQ(display.current.width, 1280);
-    EXPECT_EQ(display.current.height, 800);
+    test::FakeDisplay display(ScreenRotation::DisplaySettings{800, 1280, ScreenRotation::DMDO_90});
+    {
+        const test::PrimaryDisplayScope scope(display);
+        Tvelmora00Frm title(NoIni);
+        title.show();
+    }
+    EXPECT_EQ(display.current->orientation, ScreenRotation::DMDO_DEFAULT);
+    EXPECT_EQ(display.current->width, 1280);
+    EXPECT_EQ(display.current->height, 800);
 }
 
 TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)

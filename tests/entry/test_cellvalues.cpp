@@ -135,7 +135,7 @@ TEST_F(CellValues, ListsSelectByPositionWithChangeEventsOff)
     auto *list = qobject_cast<TxComboBox *>(form->cellControl(0, 5));
     form->model().state().cbChange = true;
     set(5, u"可"_s, u"formatted text is not shown"_s);
-    EXPECT_FALSE(form->model().state().cbChange);
+    EXPECT_TRUE(form->model().state().cbChange); // off only while the list was set
     EXPECT_EQ(list->itemIndex(), 1);
     EXPECT_EQ(list->text(), u"可"_s);
     EXPECT_EQ(list->color(), kEnteredBack);

@@ -73,12 +73,12 @@ TEST_F(SetDataByAttrTypeTest, StoresBothTextsBeforeTheScreenShowsThem)
     EXPECT_TRUE(model.state().cbChange);
 }
 
-TEST_F(SetDataByAttrTypeTest, AListTurnsItsChangeEventOffBeforeItIsShown)
+TEST_F(SetDataByAttrTypeTest, AListHasItsChangeEventOffOnlyWhileItIsShown)
 {
     put(1, 4, u"L"_s);
     SetDataByAttrType(model, &port, 1, 4, u"B"_s, u"B"_s);
     EXPECT_FALSE(port.cbChangeWhenShown);
-    EXPECT_FALSE(model.state().cbChange);
+    EXPECT_TRUE(model.state().cbChange); // the worker's next pick is live again
 }
 
 TEST_F(SetDataByAttrTypeTest, WithoutAScreenItOnlyStores)
