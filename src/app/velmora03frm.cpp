@@ -100,6 +100,8 @@ void Tvelmora03Frm::showEvent(QShowEvent *event)
 void Tvelmora03Frm::FormShow()
 {
     TS02_INP0301->setText(TerminalSettings::readSdCardPath(m_iniPath).left(1).toUpper());
+    // Selected, the stored letter is replaced by the first key the worker types.
+    TS02_INP0301->selectAll();
     TS02_INP0301->setFocus(Qt::OtherFocusReason);
 }
 

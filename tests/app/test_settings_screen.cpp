@@ -67,6 +67,16 @@ TEST(SettingsScreen, ShowsTheStoredLetterInTheFocusedEntry)
     EXPECT_EQ(noFile.entry()->text(), QString());
 }
 
+TEST(SettingsScreen, TypingReplacesTheStoredLetter)
+{
+    SettingsVisit visit(ServerMode);
+    EXPECT_EQ(visit.entry()->selectedText(), QStringLiteral("D"));
+    QTest::keyClicks(visit.entry(), QStringLiteral("e"));
+    EXPECT_EQ(visit.entry()->text(), QStringLiteral("E"));
+    QTest::mouseClick(visit.screen->cmdNext, Qt::LeftButton);
+    EXPECT_EQ(visit.file(), QByteArray("[FireDAC]\nMYSSERVER=db1\nMYSUSE=OFF\nSDCARDPATH=E\n"));
+}
+
 TEST(SettingsScreen, TakesOneLetterOrDigitInUpperCase)
 {
     struct Case {
