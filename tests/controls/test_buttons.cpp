@@ -268,13 +268,19 @@ TEST(BitButton, ModalResultEndsItsDialogWithThatAnswer)
         plain->click(); // no answer: the dialog stays
         EXPECT_TRUE(dialog.isVisible());
         retry->click();
+        if (dialog.isVisible())
+            dialog.done(-1); // the button did not answer
     });
     EXPECT_EQ(dialog.exec(), TBitBtnEx::mrRetry);
     EXPECT_EQ(plainClicks, 1);
 
     auto *close = new TBitBtnEx(&dialog);
     close->setKind(TBitBtnEx::bkClose);
-    QTimer::singleShot(0, close, &QAbstractButton::click);
+    QTimer::singleShot(0, [&] {
+        close->click();
+        if (dialog.isVisible())
+            dialog.done(-1);
+    });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected); // closing the window is its answer
 }
 
