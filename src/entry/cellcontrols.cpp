@@ -83,7 +83,7 @@ std::pair<QColor, QColor> enteredColors(const TCellAttr &cell, bool entered)
     return {cellColor(cell.Color), cellColor(cell.FontColor)};
 }
 
-QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QColor &border)
+QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QString &border)
 {
     auto *panel = new TxPanel(area);
     QString caption = cell.DataDefault;
@@ -93,7 +93,7 @@ QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QColor &border)
     panel->setFontColor(cellColor(cell.FontColor));
     applyFontSize(panel, cell.FontSize);
     panel->setMargin(cell.Margins);
-    panel->setBorderColor(border);
+    panel->setBorderColor(cellColor(border));
     panel->setBorderPattern(cellBorderSides(cell.RulerType));
     panel->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
     panel->setHLayout(
@@ -141,7 +141,7 @@ QWidget *createList(const TCellAttr &cell, QWidget *area)
     return list;
 }
 
-QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QColor &border)
+QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QString &border)
 {
     auto *edit = new TxEdit(area);
     edit->setText(cell.Data);
@@ -155,7 +155,7 @@ QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QColor &border)
     edit->setAttribute(Qt::WA_InputMethodEnabled, japanese);
     edit->setInputMethodHints(japanese ? Qt::ImhNone
                                        : Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
-    edit->setBorderColor(border);
+    edit->setBorderColor(cellColor(border));
     edit->setBorderPattern(cellBorderSides(cell.RulerType));
     edit->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
     edit->setHLayout(
@@ -173,11 +173,11 @@ QColor cellColor(const QString &color)
 
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
 {
-    const QColor border = cellColor(borderColor);
+    // Only panels and edits draw a border, so only they read the border colour.
     QWidget *control = nullptr;
     const QString &type = cell.CellType;
     if (type == u"S" || type == u"A")
-        control = createPanel(cell, area, border);
+        control = createPanel(cell, area, borderColor);
     else if (type == u"B" || type == u"G")
         control = createButton(cell, area, type == u"G");
     else if (type == u"X")
@@ -185,7 +185,7 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
     else if (type == u"L")
         control = createList(cell, area);
     else
-        control = createEdit(cell, area, border);
+        control = createEdit(cell, area, borderColor);
     control->setObjectName(cellControlName(cell.Row, cell.Column));
     control->setProperty("tag", cell.TagID);
     control->setGeometry(cell.X, cell.Y, cell.Width, cell.Height);
@@ -208,9 +208,10 @@ void showCellInControl(QWidget *control, const TCellAttr &cell, EntryFormState &
         const auto [background, font] = enteredColors(cell, entered);
         panel->setColor(background);
         panel->setFontColor(font);
-        const bool picture =
-            entered && cell.ColorEntered != cell.FontColorEntered && cell.cmdID == 7;
-        if (!picture && control->parentWidget()) {
+        // Only a cell back in its normal colours loses its picture. In the entered colours the
+        // picture stays, whatever kind of value was entered.
+        const bool enteredLook = entered && cell.ColorEntered != cell.FontColorEntered;
+        if (!enteredLook && control->parentWidget()) {
             const QString name = QStringLiteral("Temp") + QString(cell.Address).remove(u'@');
             delete control->parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         }

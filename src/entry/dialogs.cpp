@@ -30,7 +30,7 @@ int showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const
 bool MessageBoxDialogs::askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
                                  const QString &noCaption)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("VELMORA"), message,
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), message,
                     QMessageBox::Yes | QMessageBox::No, parent);
     makeTouchSized(box);
     if (!yesCaption.isEmpty())

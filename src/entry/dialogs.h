@@ -12,7 +12,8 @@ class Dialogs
 {
 public:
     virtual ~Dialogs() = default;
-    // A Yes/No question centred on the parent; empty captions keep the usual Yes and No.
+    // A warning-type Yes/No question centred on the parent (the screen switch asks it before
+    // leaving a screen with unsaved data). Empty captions keep the usual Yes and No.
     virtual bool askYesNo(QWidget *parent, const QString &message, const QString &yesCaption,
                           const QString &noCaption) = 0;
     virtual void message(QWidget *parent, const QString &message) = 0;

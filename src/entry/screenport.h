@@ -17,7 +17,8 @@ public:
     virtual void focusCell(int row, int column) = 0;
     // Shows or hides the keypad.
     virtual void keyPadShow(bool show) = 0;
-    // A Yes/No question centred on the entry screen; the buttons may carry other captions.
+    // A warning-type Yes/No question centred on the entry screen; the buttons may carry other
+    // captions.
     virtual bool askYesNo(const QString &message, const QString &yesCaption = QString(),
                           const QString &noCaption = QString()) = 0;
     // A modal information message.

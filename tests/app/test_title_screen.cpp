@@ -1,12 +1,16 @@
 // The title and loading screens: the date, the menu buttons, the orientation on show, and the
 // wanted window size kept through display changes.
 
+#include "app/primarydisplay.h"
+#include "app/startup.h"
 #include "app/velmora00frm.h"
 #include "app/velmora03frm.h"
 #include "app/velmora04frm.h"
+#include "app/waitcursor.h"
 #include "app/wantedsizekeeper.h"
 #include "controls/bitbtnex.h"
 #include "support/primarydisplayscope.h"
+#include "support/paintcounter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,6 +114,38 @@ TEST(TitleScreen, ShowingItTurnsTheDisplayToLandscape)
     EXPECT_EQ(display.current->orientation, ScreenRotation::DMDO_DEFAULT);
     EXPECT_EQ(display.current->width, 1280);
     EXPECT_EQ(display.current->height, 800);
+}
+
+TEST(Application, WindowTitlesCarryNoProgramName)
+{
+    // A display name of the program's own would be appended to every window title ("終了前の確認
+    // — VELMORA"); without one, Qt's display name simply follows the application name.
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("VELMORA"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+}
+
+TEST(WaitCursor, ShowsTheBusyCursorAndDrawsWhatIsPendingFirst)
+{
+    QWidget window;
+    window.resize(100, 60);
+    window.show();
+    QApplication::processEvents();
+    velmora::test::PaintCounter counter;
+    window.installEventFilter(&counter);
+    window.update(); // a change waiting for the event loop, which stands still during the wait
+
+    WaitCursor cursor;
+    cursor.busyBegin();
+    EXPECT_GE(counter.paints, 1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.busyBegin();
+    cursor.busyEnd();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "a nested wait keeps the cursor";
+    cursor.busyEnd();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)

@@ -4,15 +4,20 @@
 #include "controls/xcombobox.h"
 #include "controls/xedit.h"
 #include "controls/xpanel.h"
+#include "entry/dialogs.h"
 #include "entry/velmora02frm.h"
 #include "support/primarydisplayscope.h"
 #include "support/recordingdialogs.h"
 #include "support/terminalfixture.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +243,33 @@ TEST_F(EntryScreen, StartCellTakesTheFocusUnlessItCannot)
     }
 }
 
+TEST_F(EntryScreen, BorderColoursCountOnlyForCellsWithABorder)
+{
+    // Buttons, toggles, check boxes and lists draw no border: a border colour that is no colour
+    // does not stop a screen made of them.
+    QString noBorders = header(u"S1"_s, u"L"_s, QString());
+    noBorders.replace(u"\"#102030\""_s, u"\"none\""_s).replace(u"\"#405060\""_s, u"\"none\""_s);
+    const QStringList buttons = {
+        cell(u"S1"_s, u"H"_s, 0, 0, u"B"_s, u"@B"_s), cell(u"S1"_s, u"D"_s, 1, 0, u"G"_s, u"@G"_s),
+        cell(u"S1"_s, u"D"_s, 1, 1, u"X"_s, u"@X"_s), cell(u"S1"_s, u"D"_s, 1, 2, u"L"_s, u"@L"_s)};
+    ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {noBorders}, buttons));
+    EXPECT_NE(open(u"S1"_s)->cellControl(1, 2), nullptr);
+
+    // An edit or a panel uses it, so there the bad colour stops the build.
+    for (const QString &type : {u"M"_s, u"S"_s}) {
+        ASSERT_TRUE(
+            terminal.writeGroup(u"G1"_s, {noBorders},
+                                buttons + QStringList{cell(u"S1"_s, u"D"_s, 2, 0, type, u"@E"_s)}));
+        try {
+            open(u"S1"_s);
+            ADD_FAILURE() << type.toStdString() << ": built";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"'none' は色ではありません"_s))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(EntryScreen, BadDefinitionsStopTheBuildWithThePlace)
 {
     struct Case {
@@ -359,6 +391,29 @@ TEST_F(EntryScreen, CellsOfOtherRowsStayVisibleWhereTheyFall)
         const QRect shown(other->mapTo(form->sV()->viewport(), QPoint(0, 0)), other->size());
         EXPECT_TRUE(form->sV()->viewport()->rect().contains(shown)) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MessageBoxes, ScreenQuestionsAreWarningsWithTheirCaptions)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString yes, no;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    MessageBoxDialogs dialogs;
+    EXPECT_TRUE(dialogs.askYesNo(nullptr, u"入力画面を切り替えます。"_s, u"切替"_s, u"保存"_s));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(yes, u"切替"_s);
+    EXPECT_EQ(no, u"保存"_s);
 }
 
 } // namespace
