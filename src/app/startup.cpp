@@ -10,6 +10,7 @@
 #include "ui/screens/loadingscreen.h"
 #include "ui/screens/selectionscreen.h"
 #include "ui/screens/titlescreen.h"
+#include "ui/screens/waitcursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,12 @@ Screens createScreens(const QString &iniPath)
 
 } // namespace
 
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("VELMORA"));
+    installFontSubstitutes();
+}
+
 int runTerminal(int argc, char **argv)
 {
     const QString exe = executablePath();
@@ -64,17 +71,17 @@ int runTerminal(int argc, char **argv)
         return 0; // another copy runs: end silently
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VELMORA"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VELMORA"));
-    installFontSubstitutes();
+    setUpApplication();
 
     Session session;
+    WaitCursor waitCursor; // outlives the data module, which shows it around server queries
     std::unique_ptr<TvelmoraDBFrm> db;
     try {
         const TerminalConfig config =
             TerminalConfig::read(TerminalConfig::iniPathIn(QFileInfo(exe).absolutePath()));
         makeDataFolders(config);
         db = std::make_unique<TvelmoraDBFrm>(config.databasePath());
+        db->setBusyIndicator(&waitCursor);
         File_Open(*db, exe);
     } catch (const Error &e) {
         showStartError(e.message());

@@ -7,4 +7,9 @@ namespace velmora {
 // closed at the end however the loop ended. Returns the process exit code.
 int runTerminal(int argc, char **argv);
 
+// Names the program "VELMORA" and sets up the font faces the screens ask for. The name is not made
+// a display name, which Qt would append to every window title: each window and box carries
+// exactly its own title ("終了前の確認").
+void setUpApplication();
+
 } // namespace velmora

@@ -14,6 +14,10 @@ socket=$dir/mariadbd.sock
 
 running() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
 
+# The SQL mode of a stock MySQL 8 server, the strictest the terminal meets: every query must
+# group by or aggregate each column it selects (ONLY_FULL_GROUP_BY). MariaDB's own default is laxer.
+sql_mode=ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION
+
 user_args=()
 if [ "$(id -u)" -eq 0 ]; then user_args=(--user=root); fi
 
@@ -44,6 +48,7 @@ start() {
   setsid /usr/sbin/mariadbd --no-defaults "${user_args[@]}" --datadir="$dir/data" --socket="$socket" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$pidfile" --skip-log-bin \
     --character-set-server=utf8mb4 --innodb-buffer-pool-size=32M --log-error="$dir/error.log" \
+    --sql-mode="$sql_mode" \
     >"$dir/stdout.log" 2>&1 </dev/null &
   for _ in $(seq 1 150); do
     mariadb-admin --socket="$socket" -uroot ping >/dev/null 2>&1 && break

@@ -11,6 +11,7 @@
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
 #include "ui/screens/selectionscreen.h"
+#include "ui/screens/primarydisplay.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,31 @@
 
 namespace velmora {
 namespace {
+
+// The screens are drawn into pictures, never onto the display: it stands the way each screen
+// asks, so portrait documents are drawn as well as landscape ones.
+class PictureDisplay final : public ScreenRotation::Display
+{
+public:
+    std::optional<ScreenRotation::DisplaySettings> read() override { return m_settings; }
+    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
+    {
+        m_settings = settings;
+        return true;
+    }
+
+private:
+    ScreenRotation::DisplaySettings m_settings{1280, 800, ScreenRotation::DMDO_DEFAULT};
+};
+
+// Makes the picture display the one the screens turn while the pictures are drawn.
+struct PictureDisplayScope {
+    PictureDisplay display;
+    PictureDisplayScope() { ScreenRotation::setPrimaryDisplayForTesting(&display); }
+    ~PictureDisplayScope() { ScreenRotation::setPrimaryDisplayForTesting(nullptr); }
+    PictureDisplayScope(const PictureDisplayScope &) = delete;
+    PictureDisplayScope &operator=(const PictureDisplayScope &) = delete;
+};
 
 struct Value {
     const char16_t *address;
@@ -91,6 +117,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                   .arg(dir.filePath(QStringLiteral("data")), demoFolder)
                   .toUtf8());
     ini.close();
+    const PictureDisplayScope pictureDisplay;
     try {
         TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
         File_Open(db, dir.filePath(QStringLiteral("velmora")));

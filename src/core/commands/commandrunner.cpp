@@ -6,7 +6,17 @@
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 
+#include <QScopedValueRollback>
+
 namespace velmora {
+
+namespace {
+
+const QString kTooDeep = QStringLiteral(
+    "コマンド行の呼び出しが %1 段を超えました。画面定義のコマンド行が自分自身を呼び出していないか"
+    "確認してください。");
+
+} // namespace
 
 CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
                              TvelmoraDBFrm *data)
@@ -23,29 +33,33 @@ CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &r
 
 // Only the outermost run shows an error; nested runs pass it on so that every run containing
 // the failed command ends too.
-template <typename F> void CommandRunner::guarded(F &&body)
+template <typename F> bool CommandRunner::guarded(F &&body)
 {
     struct DepthGuard {
         int &depth;
         explicit DepthGuard(int &d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }
     };
+    if (m_depth >= MaxRunDepth)
+        throw Error(kTooDeep.arg(MaxRunDepth));
     if (m_depth > 0) {
         DepthGuard guard(m_depth);
         body();
-        return;
+        return true;
     }
     try {
         DepthGuard guard(m_depth);
         body();
+        return true;
     } catch (const Error &error) {
         m_context.port.showError(error.message());
+        return false;
     }
 }
 
-void CommandRunner::ExecCommand(const QString &s)
+bool CommandRunner::ExecCommand(const QString &s)
 {
-    guarded([&] {
+    return guarded([&] {
         // A table of this run's own: a nested run leaves the enclosing line's table alone.
         const QList<TCmd> commands = parseCommandLine(s);
         for (const TCmd &command : commands)
@@ -87,6 +101,11 @@ void CommandRunner::ExecCommandOnLoad()
 
 void CommandRunner::ExecCommandOnClose()
 {
+    // A "changescreen" in an on-close line would start the on-close lines again, and so on
+    // without end: the lines already running are the ones it asks for.
+    if (m_closing)
+        return;
+    const QScopedValueRollback<bool> closing(m_closing, true);
     runWholeScreen(Event::Close);
 }
 

@@ -14,7 +14,9 @@ class CommandRegistry;
 //
 // Errors: a velmora::Error raised inside a command ends the run at that command and every run
 // that contains it. The outermost run (or whole-screen run) catches it and shows its message
-// through the general error display of the screen; nothing already done is undone.
+// through the general error display of the screen; nothing already done is undone. Runs nest at
+// most MaxRunDepth deep: a line that keeps starting further runs (a branch or an on-close line
+// that leads back to itself) ends with an error instead of exhausting the stack.
 class CommandRunner
 {
 public:
@@ -27,9 +29,14 @@ public:
 
     CommandContext &context() { return m_context; }
 
+    static constexpr int MaxRunDepth = 32;
+
     // Runs a command line. Re-entrant: a command may run further lines, each with its own table.
-    void ExecCommand(const QString &s);
-    // Run every cell's onLoad resp. onClose line in scan order.
+    // Returns false when an error ended the outermost run (its message has been shown), so that
+    // the event that started the line ends there too; a nested run passes the error on instead.
+    bool ExecCommand(const QString &s);
+    // Run every cell's onLoad resp. onClose line in scan order. An on-close run asked for while
+    // one is running (a switch in an on-close line) does nothing: the lines run once.
     void ExecCommandOnLoad();
     void ExecCommandOnClose();
 
@@ -47,12 +54,13 @@ public:
 private:
     enum class Event { Load, Close };
     void runWholeScreen(Event event);
-    template <typename F> void guarded(F &&body);
+    template <typename F> bool guarded(F &&body);
 
     ConditionEvaluator m_conditions; // its helper lives as long as the screen's runner
     CommandContext m_context;
     const CommandRegistry &m_registry;
     int m_depth = 0;
+    bool m_closing = false;
 };
 
 } // namespace velmora

@@ -23,7 +23,7 @@ int slicePart(const QString &part)
     bool ok = false;
     const int value = part.toInt(&ok);
     if (!ok)
-        throw Error(QStringLiteral("'%1' は有効な整数ではありません。").arg(part));
+        throw Error(QStringLiteral("'%1' は整数ではありません").arg(part));
     return value;
 }
 

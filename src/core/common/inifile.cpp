@@ -46,10 +46,12 @@ bool IniFile::load()
         m_error = file.errorString();
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    m_lines = splitLines(QString::fromUtf8(bytes));
+    const QByteArray bytes = file.readAll();
+    m_encoding = textEncodingOf(bytes);
+    const QString text = decodeTextFile(bytes);
+    m_lineBreak =
+        text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_lines = splitLines(text);
     return true;
 }
 
@@ -145,7 +147,7 @@ bool IniFile::save()
         m_error = file.errorString();
         return false;
     }
-    const QByteArray bytes = (m_lines.join(u'\n') + u'\n').toUtf8();
+    const QByteArray bytes = encodeTextFile(m_lines.join(m_lineBreak) + m_lineBreak, m_encoding);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();
         return false;

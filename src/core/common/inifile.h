@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/textcodec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,9 @@ namespace velmora {
 // A small INI file in the Windows manner: [Section] lines and key=value lines, section and key
 // names matched without regard to case, values taken as written (no quoting, no escapes).
 // Writing a key keeps every other line, comment and order of the file as it was.
-// The file is read as UTF-8 (a byte-order mark is skipped) and written as UTF-8.
+// The file is read as the package files are (a byte-order mark picks UTF-8 or UTF-16, otherwise
+// it is cp932, as the terminals keep it) and written back in the encoding and with the line breaks
+// it came in, so saving one key never damages the other lines. A new file is cp932 with LF breaks.
 class IniFile
 {
 public:
@@ -39,6 +43,8 @@ private:
 
     QString m_path;
     QStringList m_lines;
+    TextEncoding m_encoding = TextEncoding::Cp932;
+    QString m_lineBreak = QStringLiteral("\n");
     QString m_error;
 };
 

@@ -1,6 +1,7 @@
 #include "core/common/textcodec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <iconv.h>
 
@@ -9,6 +10,10 @@
 
 namespace velmora {
 namespace {
+
+const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray Utf16LEMark = QByteArrayLiteral("\xFF\xFE");
+const QByteArray Utf16BEMark = QByteArrayLiteral("\xFE\xFF");
 
 struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
@@ -77,15 +82,45 @@ QByteArray encodeCp932(const QString &text)
     return convert(cd.get(), input, QByteArrayLiteral("?"), 4);
 }
 
+TextEncoding textEncodingOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return TextEncoding::Utf8WithMark;
+    if (bytes.startsWith(Utf16LEMark))
+        return TextEncoding::Utf16LE;
+    if (bytes.startsWith(Utf16BEMark))
+        return TextEncoding::Utf16BE;
+    return TextEncoding::Cp932;
+}
+
 QString decodeTextFile(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    switch (textEncodingOf(bytes)) {
+    case TextEncoding::Utf8WithMark:
         return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
+    case TextEncoding::Utf16LE:
         return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
+    case TextEncoding::Utf16BE:
         return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    case TextEncoding::Cp932:
+        break;
+    }
     return decodeCp932(bytes);
+}
+
+QByteArray encodeTextFile(const QString &text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8WithMark:
+        return Utf8Mark + text.toUtf8();
+    case TextEncoding::Utf16LE:
+        return Utf16LEMark + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+    case TextEncoding::Utf16BE:
+        return Utf16BEMark + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
+    case TextEncoding::Cp932:
+        break;
+    }
+    return encodeCp932(text);
 }
 
 QStringList splitLines(const QString &text)

@@ -7,19 +7,20 @@
 
 namespace velmora::ScreenRotation {
 
-void ChangeOrientation(Display &display, std::uint32_t NewOrientation)
+bool ChangeOrientation(Display &display, std::uint32_t NewOrientation)
 {
     std::optional<DisplaySettings> settings = display.read();
     if (!settings)
-        return;
+        return false;
     if ((settings->orientation % 2) != (NewOrientation % 2))
         std::swap(settings->width, settings->height);
     if (settings->orientation == NewOrientation)
-        return;
+        return true;
     settings->orientation = NewOrientation;
     QString error;
     if (!display.apply(*settings, &error))
         throw Error(error);
+    return true;
 }
 
 namespace {

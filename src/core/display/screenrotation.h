@@ -32,11 +32,12 @@ public:
     virtual bool apply(const DisplaySettings &settings, QString *error) = 0;
 };
 
-// Turns the display to the orientation. A display whose settings cannot be read is left alone;
-// one already in that orientation too. Between odd (portrait-like) and even orientations the
-// pixel width and height swap. Throws velmora::Error with the system's message when the display
-// refuses.
-void ChangeOrientation(Display &display, std::uint32_t NewOrientation);
+// Turns the display to the orientation. A display whose settings cannot be read is left alone
+// and the result is false: nothing could be turned. Otherwise the result is true: the display is
+// in that orientation now (it may have been already). Between odd (portrait-like) and even
+// orientations the pixel width and height swap. Throws velmora::Error with the system's message
+// when the display refuses.
+bool ChangeOrientation(Display &display, std::uint32_t NewOrientation);
 
 // The primary output of an X display through the xrandr program. An output that lists no
 // rotations it supports (a virtual frame buffer, for instance) reads as unreadable, so turning

@@ -81,7 +81,8 @@ int readInteger(const QString &text)
 
 // Without a digits item the count is the picture's own decimals (its digit placeholders after the
 // point of the positive section), so that rounding and the picture agree: counting every character
-// after the point would let a literal ("0.0円") or a second section ("0.0;(0.0)") change it.
+// after the point would let a literal ("0.0円") or a second section change it. 1234.56 under
+// "#,##0.0;-#,##0.0" would count ten digits, round to a whole number and show 1,234.0, not 1,234.6.
 int digitCount(const FormatItems &items)
 {
     if (!items.digits.isEmpty())
@@ -90,8 +91,9 @@ int digitCount(const FormatItems &items)
 }
 
 // "R" is half up: the nearest value, a tie going up (1.25 -> 1.3, -1.25 -> -1.2). Adding half a
-// unit and then cutting toward zero agrees on positives but would move every negative that needs
-// no rounding up by one unit (-1.0 -> -0.9), so the cut after adding half is a floor.
+// unit and then cutting toward zero agrees on positives but not on negatives: it would give -1.2
+// for -1.26 and move every negative that needs no rounding up by one unit (-1.0 -> -0.9). So the
+// cut after adding half is a floor: -1.26 -> -1.3, -1.0 -> -1.0.
 Rounding roundingOf(const QString &keyword)
 {
     if (keyword == QLatin1String("ROUND_HALF_UP") || keyword == QLatin1String("R"))

@@ -13,7 +13,8 @@ enum class Rounding {
     Floor,            // toward minus infinity
     Ceiling,          // toward plus infinity
     TowardZero,       // cut the dropped digits
-    HalfUp,           // nearest; a tie goes toward plus infinity (-1.25 -> -1.2, 1.25 -> 1.3)
+    HalfUp,           // floor after adding half a unit: nearest, a tie toward plus infinity
+                      // (-1.26 -> -1.3, -1.25 -> -1.2, -1.0 -> -1.0, 1.25 -> 1.3)
     HalfAwayFromZero, // nearest; a tie goes away from zero (-1.25 -> -1.3)
     HalfEven,         // nearest; a tie goes to the even digit (1.23465 -> 1.2346)
 };

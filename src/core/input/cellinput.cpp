@@ -79,9 +79,11 @@ void CellInput::write(CellPlace place)
     m_records.write(place.row, place.column, ENTRY_ORDINARY, QString());
 }
 
-void CellInput::run(const QString &line)
+bool CellInput::run(const QString &line)
 {
-    m_runner.ExecCommand(line);
+    // False when an error ended the line (the runner has shown it): the handler ends there and
+    // the worker stays on the cell.
+    return m_runner.ExecCommand(line);
 }
 
 void CellInput::advanceFrom(CellPlace place)
@@ -156,7 +158,8 @@ void CellInput::commitEdit(CellPlace place, const QString &text)
             return;
         }
         storeEdit(place, text);
-        run(cellAt(place).onClick);
+        if (!run(cellAt(place).onClick))
+            return;
         if (!state.outOfRange) {
             state.startInput = false;
             advanceFrom(place);
@@ -200,8 +203,8 @@ void CellInput::pickListItem(CellPlace place, const QString &item)
     guarded([&] {
         cellAt(place).Data = item;
         write(place);
-        run(cellAt(place).onClick);
-        advanceFrom(place);
+        if (run(cellAt(place).onClick))
+            advanceFrom(place);
     });
 }
 
@@ -209,8 +212,8 @@ void CellInput::commitList(CellPlace place)
 {
     guarded([&] {
         write(place);
-        run(cellAt(place).onClick);
-        advanceFrom(place);
+        if (run(cellAt(place).onClick))
+            advanceFrom(place);
     });
 }
 
@@ -269,7 +272,8 @@ void CellInput::tapCheckBox(CellPlace place, bool checked)
         write(place);
         if (checked) {
             clearCheckBoxGroup(place);
-            run(cellAt(place).onClick);
+            if (!run(cellAt(place).onClick))
+                return;
         }
         advanceFrom(place);
     });
@@ -336,8 +340,8 @@ void CellInput::tapToggle(CellPlace place)
         }
         setToggle(place, !wasOn);
         clearToggleGroup(place);
-        if (cellAt(place).Data == kOn)
-            run(cellAt(place).onClick);
+        if (cellAt(place).Data == kOn && !run(cellAt(place).onClick))
+            return;
         advanceFrom(place);
     });
 }

@@ -76,7 +76,7 @@ private:
     void showKeyPadOnEntry(CellPlace place);
     void storeEdit(CellPlace place, const QString &text);
     void write(CellPlace place);
-    void run(const QString &line);
+    bool run(const QString &line);
     void advanceFrom(CellPlace place);
     void setToggle(CellPlace place, bool on);
     void clearCheckBoxGroup(CellPlace place);

@@ -3,6 +3,7 @@
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 
+
 namespace velmora {
 
 void SetDataByAttrType(EntryModel &model, ScreenPort *port, int row, int column,

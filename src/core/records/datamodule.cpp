@@ -29,9 +29,15 @@ TvelmoraDBFrm::TvelmoraDBFrm(const QString &databasePath)
 
     addQuery(QStringLiteral("DOCGRPTB"), MySQLSession,
              QStringLiteral("SELECT GrpID, GrpDesc FROM docgrp GROUP BY GrpID, GrpDesc;"));
+    // One row per document of the group. A document listed in several versions shows its
+    // highest version with that row's release date: every column is grouped or aggregated, so
+    // servers that insist on full grouping (MySQL 8's default) accept it as well.
     addQuery(QStringLiteral("DOCGRPTB2"), MySQLSession,
-             QStringLiteral("SELECT DocID, DocDesc, DocVer, DocRelDate FROM docgrp "
-                            "WHERE(GrpID=:P1) GROUP BY DocID, DocDesc;"));
+             QStringLiteral("SELECT d.DocID, d.DocDesc, d.DocVer, MAX(d.DocRelDate) AS DocRelDate "
+                            "FROM docgrp d WHERE(d.GrpID=:P1) AND d.DocVer=(SELECT MAX(v.DocVer) "
+                            "FROM docgrp v WHERE v.GrpID=d.GrpID AND v.DocID=d.DocID "
+                            "AND v.DocDesc=d.DocDesc) "
+                            "GROUP BY d.DocID, d.DocDesc, d.DocVer ORDER BY d.DocID, d.DocDesc;"));
     addQuery(QStringLiteral("DOCHDRTB"), MySQLSession,
              QStringLiteral("SELECT * FROM dochdr WHERE(dhID=:P1) \nORDER BY dhSID;"));
     addQuery(QStringLiteral("DOCDATTB"), MySQLSession,
@@ -80,6 +86,8 @@ void TvelmoraDBFrm::addQuery(const QString &name, const QString &connection, con
 
 void TvelmoraDBFrm::connectServer(const TerminalConfig &config)
 {
+    // Connecting may wait up to the connect timeout, and each query up to the read timeout.
+    const BusyScope busy(m_busy);
     for (Query &q : m_queries)
         q.open.reset();
     QSqlDatabase db = mysql();
@@ -126,6 +134,7 @@ QSqlQuery &TvelmoraDBFrm::runQuery(const QString &name, const QVariantList &para
     Query *q = query(name);
     if (!q || q->sql.isEmpty())
         throw Error(QStringLiteral("クエリ %1 がありません").arg(name));
+    const BusyScope busy(m_busy);
     if (!q->open) {
         if (!mysqlConnected())
             throw Error(QStringLiteral("%1: MySQL サーバーに接続されていません").arg(name));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/terminalconfig.h"
+#include "core/common/busyindicator.h"
 #include "core/records/sqlitedatabase.h"
 
 #include <QSqlDatabase>
@@ -41,6 +42,10 @@ public:
     QSqlDatabase mysql() const;
     bool mysqlConnected() const;
 
+    // Shown around every exchange with the server (connecting and each query); null shows
+    // nothing. The indicator must outlive the module or be reset first.
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+
     std::vector<Query> &queries() { return m_queries; }
     Query *query(const QString &name);
     void addQuery(const QString &name, const QString &connection, const QString &sql);
@@ -61,6 +66,7 @@ private:
     TerminalConfig m_config;
     QString m_mysqlName;
     std::vector<Query> m_queries;
+    BusyIndicator *m_busy = nullptr;
 };
 
 // Reads DatabaseInfo.Ini from the executable's folder into the data module's configuration and,

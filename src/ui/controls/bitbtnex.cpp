@@ -2,15 +2,74 @@
 
 #include "ui/controls/controltypes.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace velmora {
+namespace {
+
+// What a standard kind brings: its caption, its dialog answer and its picture.
+struct KindTraits {
+    const char16_t *caption;
+    int modalResult;
+    QStyle::StandardPixmap picture;
+};
+
+KindTraits traitsOf(TBitBtnEx::TBitBtnKind kind)
+{
+    using B = TBitBtnEx;
+    switch (kind) {
+    case B::bkOK:
+        return {u"OK", B::mrOk, QStyle::SP_DialogOkButton};
+    case B::bkCancel:
+        return {u"キャンセル", B::mrCancel, QStyle::SP_DialogCancelButton};
+    case B::bkHelp:
+        return {u"ヘルプ(&H)", B::mrNone, QStyle::SP_DialogHelpButton};
+    case B::bkYes:
+        return {u"はい(&Y)", B::mrYes, QStyle::SP_DialogYesButton};
+    case B::bkNo:
+        return {u"いいえ(&N)", B::mrNo, QStyle::SP_DialogNoButton};
+    case B::bkClose:
+        return {u"閉じる(&C)", B::mrNone, QStyle::SP_DialogCloseButton};
+    case B::bkAbort:
+        return {u"中止", B::mrAbort, QStyle::SP_DialogAbortButton};
+    case B::bkRetry:
+        return {u"再試行(&R)", B::mrRetry, QStyle::SP_DialogRetryButton};
+    case B::bkIgnore:
+        return {u"無視(&I)", B::mrIgnore, QStyle::SP_DialogIgnoreButton};
+    case B::bkAll:
+        return {u"すべて(&A)", B::mrAll, QStyle::SP_DialogYesToAllButton};
+    case B::bkCustom:
+        break;
+    }
+    return {u"", B::mrNone, QStyle::SP_CustomBase};
+}
+
+bool kindIsDefault(TBitBtnEx::TBitBtnKind kind)
+{
+    return kind == TBitBtnEx::bkOK || kind == TBitBtnEx::bkYes;
+}
+
+bool kindIsCancel(TBitBtnEx::TBitBtnKind kind)
+{
+    return kind == TBitBtnEx::bkCancel || kind == TBitBtnEx::bkNo;
+}
+
+constexpr int KindGlyphSize = 18;
+
+} // namespace
 
 TBitBtnEx::TBitBtnEx(QWidget *parent)
     : QAbstractButton(parent), m_color(palette().color(QPalette::Button))
 {
     setFocusPolicy(Qt::StrongFocus);
+    // Connected first, so a dialog's answer is set before the handlers of the click run.
+    connect(this, &QAbstractButton::clicked, this, &TBitBtnEx::answerDialog);
 }
 
 void TBitBtnEx::setColor(const QColor &color)
@@ -22,6 +81,11 @@ void TBitBtnEx::setColor(const QColor &color)
 void TBitBtnEx::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;
+    // A strip of square pictures tells its own count.
+    if (glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
+        const int count = glyph.width() / glyph.height();
+        m_numGlyphs = count <= MaxGlyphs ? count : 1;
+    }
     update();
 }
 
@@ -49,6 +113,78 @@ void TBitBtnEx::setDefault(bool isDefault)
     update();
 }
 
+TBitBtnEx::TBitBtnKind TBitBtnEx::kind() const
+{
+    if (m_kind == bkCustom)
+        return bkCustom;
+    const bool own = m_glyph.isNull() && m_default == kindIsDefault(m_kind) &&
+                     m_cancel == kindIsCancel(m_kind) &&
+                     m_modalResult == traitsOf(m_kind).modalResult;
+    return own ? m_kind : bkCustom;
+}
+
+void TBitBtnEx::setKind(TBitBtnKind kind)
+{
+    m_kind = kind;
+    if (kind == bkCustom) {
+        m_kindGlyph = QPixmap();
+        update();
+        return;
+    }
+    const KindTraits traits = traitsOf(kind);
+    setText(QString::fromUtf16(traits.caption));
+    setDefault(kindIsDefault(kind));
+    setCancel(kindIsCancel(kind));
+    setModalResult(traits.modalResult);
+    m_kindGlyph = style()->standardIcon(traits.picture, nullptr, this).pixmap(KindGlyphSize);
+    update();
+}
+
+void TBitBtnEx::setNumGlyphs(int count)
+{
+    m_numGlyphs = std::clamp(count, 1, MaxGlyphs);
+    update();
+}
+
+void TBitBtnEx::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    update();
+}
+
+void TBitBtnEx::setModalResult(int result)
+{
+    m_modalResult = result;
+}
+
+void TBitBtnEx::setCancel(bool cancel)
+{
+    m_cancel = cancel;
+    if (cancel && !m_escape) {
+        // A window-wide shortcut: Escape in any control of the window clicks the button.
+        m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        m_escape->setContext(Qt::WindowShortcut);
+        connect(m_escape, &QShortcut::activated, this, [this] {
+            if (isEnabled() && isVisible())
+                click();
+        });
+    }
+    if (m_escape)
+        m_escape->setEnabled(cancel);
+}
+
+void TBitBtnEx::answerDialog()
+{
+    if (kind() == bkClose) {
+        window()->close();
+        return;
+    }
+    if (m_modalResult == mrNone)
+        return;
+    if (auto *dialog = qobject_cast<QDialog *>(window()))
+        dialog->done(m_modalResult);
+}
+
 QColor TBitBtnEx::fontColor() const
 {
     return palette().color(QPalette::ButtonText);
@@ -61,14 +197,59 @@ void TBitBtnEx::setFontColor(const QColor &color)
 
 QSize TBitBtnEx::sizeHint() const
 {
-    const QSize caption = fontMetrics().size(Qt::TextSingleLine, text());
+    const QSize caption = fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, text());
+    bool faded = false;
+    const QSize glyph = stateGlyph(&faded).deviceIndependentSize().toSize();
     const bool side = m_layout == blGlyphLeft || m_layout == blGlyphRight;
-    const int gap = m_glyph.isNull() || text().isEmpty() ? 0 : m_spacing;
-    QSize content = side ? QSize(m_glyph.width() + gap + caption.width(),
-                                 std::max(m_glyph.height(), caption.height()))
-                         : QSize(std::max(m_glyph.width(), caption.width()),
-                                 m_glyph.height() + gap + caption.height());
+    const int gap = glyph.isEmpty() || text().isEmpty() ? 0 : m_spacing;
+    QSize content = side ? QSize(glyph.width() + gap + caption.width(),
+                                 std::max(glyph.height(), caption.height()))
+                         : QSize(std::max(glyph.width(), caption.width()),
+                                 glyph.height() + gap + caption.height());
     return content + QSize(12, 10);
+}
+
+QPixmap TBitBtnEx::stateGlyph(bool *faded) const
+{
+    *faded = false;
+    if (m_glyph.isNull()) {
+        *faded = !isEnabled();
+        return m_kindGlyph;
+    }
+    enum Slot { Up, Disabled, Down };
+    Slot slot = Up;
+    if (!isEnabled())
+        slot = Disabled;
+    else if (isDown())
+        slot = Down;
+    if (slot >= m_numGlyphs) {
+        *faded = slot == Disabled;
+        slot = Up;
+    }
+    if (m_numGlyphs == 1)
+        return m_glyph;
+    const int width = m_glyph.width() / m_numGlyphs;
+    QPixmap picture = m_glyph.copy(int(slot) * width, 0, width, m_glyph.height());
+    picture.setDevicePixelRatio(m_glyph.devicePixelRatio());
+    return picture;
+}
+
+// The caption's size: one line, or with word wrap the lines it needs in the width the glyph
+// leaves free.
+QSize TBitBtnEx::captionSize(const QRect &face, const QSize &glyphSize) const
+{
+    const QString caption = text();
+    if (caption.isEmpty())
+        return {};
+    if (!m_wordWrap)
+        return fontMetrics().size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
+    const bool side = m_layout == blGlyphLeft || m_layout == blGlyphRight;
+    const int beside = side && !glyphSize.isEmpty() ? glyphSize.width() + m_spacing : 0;
+    const int width = std::max(1, face.width() - 4 - beside);
+    return fontMetrics()
+        .boundingRect(QRect(0, 0, width, face.height() * 4),
+                      Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption)
+        .size();
 }
 
 // Frame and face; returns the rectangle left for glyph and caption.
@@ -110,9 +291,10 @@ QRect TBitBtnEx::paintFace(QPainter &painter) const
 void TBitBtnEx::paintContent(QPainter &painter, const QRect &face) const
 {
     const QString caption = text();
-    const QSize textSize =
-        caption.isEmpty() ? QSize() : fontMetrics().size(Qt::TextSingleLine, caption);
-    const QSize glyphSize = m_glyph.isNull() ? QSize() : m_glyph.deviceIndependentSize().toSize();
+    bool faded = false;
+    const QPixmap glyph = stateGlyph(&faded);
+    const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
+    const QSize textSize = captionSize(face, glyphSize);
     const int gap = glyphSize.isEmpty() || textSize.isEmpty() ? 0 : m_spacing;
     const bool side = m_layout == blGlyphLeft || m_layout == blGlyphRight;
     const QSize block = side ? QSize(glyphSize.width() + gap + textSize.width(),
@@ -152,16 +334,17 @@ void TBitBtnEx::paintContent(QPainter &painter, const QRect &face) const
     }
     painter.save();
     painter.setClipRect(face);
-    if (!m_glyph.isNull()) {
-        painter.setOpacity(isEnabled() ? 1.0 : 0.4);
-        painter.drawPixmap(glyphRect, m_glyph);
+    if (!glyph.isNull()) {
+        painter.setOpacity(faded ? 0.4 : 1.0);
+        painter.drawPixmap(glyphRect, glyph);
         painter.setOpacity(1.0);
     }
     if (!caption.isEmpty()) {
         painter.setFont(font());
         painter.setPen(isEnabled() ? fontColor()
                                    : palette().color(QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, caption);
+        const int lines = m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | lines, caption);
     }
     painter.restore();
 }

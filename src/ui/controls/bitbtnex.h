@@ -3,18 +3,51 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+class QShortcut;
+
 namespace velmora {
 
 // A bitmap button (a glyph and a caption) whose face has a colour of its own. The face, the
 // pressed face and the background behind the glyph's transparent parts all follow Color, in every
 // state; the frame is shaded from Color so that the default colour looks like a plain button.
 // Changing Color repaints at once.
+//
+// The glyph may be a strip of up to four pictures side by side (NumGlyphs): up, disabled,
+// pressed, exclusive. A Kind other than bkCustom gives the button a standard caption, picture and
+// dialog answer. Clicked, a button with a ModalResult ends its dialog with that result; a Cancel
+// button is clicked by Escape anywhere in its window.
 class TBitBtnEx : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+    enum TBitBtnKind {
+        bkCustom,
+        bkOK,
+        bkCancel,
+        bkHelp,
+        bkYes,
+        bkNo,
+        bkClose,
+        bkAbort,
+        bkRetry,
+        bkIgnore,
+        bkAll
+    };
+    // The answers a dialog ends with; 0 leaves the dialog open.
+    enum TModalResult {
+        mrNone = 0,
+        mrOk = 1,
+        mrCancel = 2,
+        mrAbort = 3,
+        mrRetry = 4,
+        mrIgnore = 5,
+        mrYes = 6,
+        mrNo = 7,
+        mrAll = 8
+    };
+    static constexpr int MaxGlyphs = 4;
 
     explicit TBitBtnEx(QWidget *parent = nullptr);
 
@@ -33,6 +66,22 @@ public:
     bool isDefault() const { return m_default; }
     void setDefault(bool isDefault);
 
+    // The standard kind; it reads bkCustom once the glyph, Default, Cancel or ModalResult no
+    // longer are the kind's own. Setting a kind sets its caption, Default, Cancel and ModalResult.
+    TBitBtnKind kind() const;
+    void setKind(TBitBtnKind kind);
+    // Pictures in the glyph strip, 1 to 4. A new glyph whose width is 1 to 4 times its height
+    // sets it to that count.
+    int numGlyphs() const { return m_numGlyphs; }
+    void setNumGlyphs(int count);
+    // Breaks the caption into lines at word boundaries to fit the button.
+    bool wordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap);
+    int modalResult() const { return m_modalResult; }
+    void setModalResult(int result);
+    bool isCancel() const { return m_cancel; }
+    void setCancel(bool cancel);
+
     QColor fontColor() const;
     void setFontColor(const QColor &color);
 
@@ -46,13 +95,25 @@ private:
     QRect paintFace(QPainter &painter) const;
     void paintContent(QPainter &painter, const QRect &face) const;
     void paintFocus(QPainter &painter) const;
+    // The picture of the current state from the strip; `faded` when the disabled state has no
+    // picture of its own and the up picture stands in for it.
+    QPixmap stateGlyph(bool *faded) const;
+    QSize captionSize(const QRect &face, const QSize &glyphSize) const;
+    void answerDialog();
 
     QColor m_color;
     QPixmap m_glyph;
+    QPixmap m_kindGlyph; // the kind's picture, shown while no glyph is set
     TButtonLayout m_layout = blGlyphLeft;
     int m_margin = -1;
     int m_spacing = 4;
     bool m_default = false;
+    TBitBtnKind m_kind = bkCustom;
+    int m_numGlyphs = 1;
+    bool m_wordWrap = false;
+    int m_modalResult = mrNone;
+    bool m_cancel = false;
+    QShortcut *m_escape = nullptr;
 };
 
 } // namespace velmora

@@ -11,6 +11,7 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 
+
 namespace velmora {
 namespace {
 
@@ -66,7 +67,7 @@ void applyFontSize(QWidget *control, int fontSize)
     control->setFont(font);
 }
 
-QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QColor &border)
+QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QString &border)
 {
     auto *panel = new TxPanel(area);
     QString caption = cell.DataDefault;
@@ -76,7 +77,7 @@ QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QColor &border)
     panel->setFontColor(cellColor(cell.FontColor));
     applyFontSize(panel, cell.FontSize);
     panel->setMargin(cell.Margins);
-    panel->setBorderColor(border);
+    panel->setBorderColor(cellColor(border));
     panel->setBorderPattern(cellBorderSides(cell.RulerType));
     panel->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
     panel->setHLayout(
@@ -124,7 +125,7 @@ QWidget *createList(const TCellAttr &cell, QWidget *area)
     return list;
 }
 
-QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QColor &border)
+QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QString &border)
 {
     auto *edit = new TxEdit(area);
     edit->setText(cell.Data);
@@ -138,7 +139,7 @@ QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QColor &border)
     edit->setAttribute(Qt::WA_InputMethodEnabled, japanese);
     edit->setInputMethodHints(japanese ? Qt::ImhNone
                                        : Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
-    edit->setBorderColor(border);
+    edit->setBorderColor(cellColor(border));
     edit->setBorderPattern(cellBorderSides(cell.RulerType));
     edit->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
     edit->setHLayout(
@@ -156,11 +157,12 @@ QColor cellColor(const QString &color)
 
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
 {
+    // Only panels and edits draw a border, so only they read the border colour.
     QWidget *control = nullptr;
     switch (cell.Kind) {
     case CellKind::Caption:
     case CellKind::Picture:
-        control = createPanel(cell, area, cellColor(borderColor));
+        control = createPanel(cell, area, borderColor);
         break;
     case CellKind::Button:
     case CellKind::Toggle:
@@ -173,7 +175,7 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
         control = createList(cell, area);
         break;
     default:
-        control = createEdit(cell, area, cellColor(borderColor));
+        control = createEdit(cell, area, borderColor);
         break;
     }
     control->setObjectName(cellControlName(cell.Row, cell.Column));
@@ -215,10 +217,10 @@ void showCellInControl(QWidget *control, const TCellAttr &cell)
     case CellKind::Picture: {
         qobject_cast<TxPanel *>(control)->setCaption(cell.DataFormatted);
         setControlColors(control, valueColors(cell));
-        const bool entered = !cell.Data.isEmpty();
-        const bool picture =
-            entered && cell.ColorEntered != cell.FontColorEntered && cell.cmdID == ENTRY_PICTURE;
-        if (!picture && control->parentWidget()) {
+        // Only a cell back in its normal colours loses its picture. In the entered colours the
+        // picture stays, whatever kind of value was entered.
+        const bool enteredLook = !cell.Data.isEmpty() && cell.ColorEntered != cell.FontColorEntered;
+        if (!enteredLook && control->parentWidget()) {
             const QString name = QStringLiteral("Temp") + QString(cell.Address).remove(u'@');
             delete control->parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         }

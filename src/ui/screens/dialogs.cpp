@@ -31,7 +31,7 @@ bool MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCapti
                                  const QString &noCaption)
 {
     QWidget *parent = m_screen;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("VELMORA"), message,
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), message,
                     QMessageBox::Yes | QMessageBox::No, parent);
     makeTouchSized(box);
     if (!yesCaption.isEmpty())

@@ -22,6 +22,7 @@
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/wantedsizekeeper.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -39,6 +40,10 @@ constexpr int kLockPanelWidth = 237;
 constexpr int kLockPanelHeight = 50;
 const QColor kKeyPanelText(0x00, 0xCC, 0xFF);
 const QColor kKeyPanelBack(0x11, 0x11, 0x11);
+const QString kCannotTurn =
+    QStringLiteral("この文書には%1の画面が必要ですが、この端末の画面は向きを変えられません。");
+const QString kTurnRefused =
+    QStringLiteral("この文書には%1の画面が必要ですが、画面の向きを変えられませんでした。\n\n%2");
 
 quint32 controlKey(int row, int column)
 {
@@ -120,12 +125,13 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
 Tvelmora02Frm::~Tvelmora02Frm()
 {
     // FormDestroy: the on-close lines, the display back to landscape, the loading screen away.
-    if (m_built)
+    // A screen switch has run the on-close lines already.
+    if (m_built && !switchRequested())
         m_runner->ExecCommandOnClose();
     // No cell handler may run while the controls go.
     delete m_events;
     m_events = nullptr;
-    turnDisplay(false);
+    turnBackToLandscape();
     if (m_loadingScreen)
         m_loadingScreen->close();
 }
@@ -216,8 +222,10 @@ void Tvelmora02Frm::layoutFrame()
     m_sH->widget()->resize(w, m_headerHeight);
     const int dataHeight = std::max(0, h - TopBarHeight - m_headerHeight);
     m_sV->setGeometry(0, TopBarHeight + m_headerHeight, w, dataHeight);
+    // The "D" cells decide how far the area scrolls; cells of other rows are placed in it as
+    // well and must stay visible where they fall, so the content is never lower than the area.
     m_sV->widget()->resize(w - m_sV->verticalScrollBar()->sizeHint().width(),
-                           std::max(m_scrollRange, 1));
+                           std::max(m_scrollRange, dataHeight));
     m_keyPad->setGeometry(0, h - KeyPadHeight, w, KeyPadHeight);
     m_keyPadP->setGeometry(0, h - KeyPadHeightP, w, KeyPadHeightP);
     m_keyPad->raise();
@@ -238,6 +246,23 @@ bool Tvelmora02Frm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void Tvelmora02Frm::keyPressEvent(QKeyEvent *event)
+{
+    // Escape that no cell took would reject the dialog: the screen is left only through its
+    // question or a switch.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tvelmora02Frm::reject()
+{
+    if (m_events)
+        docNameClick();
+}
+
 void Tvelmora02Frm::setDocumentName(const QString &name)
 {
     m_docName->setText(name);
@@ -252,14 +277,30 @@ void Tvelmora02Frm::selectShownScreen()
     m_scrnList->setText(m_scrnList->items().value(position));
 }
 
-void Tvelmora02Frm::turnDisplay(bool portrait)
+void Tvelmora02Frm::turnBackToLandscape()
 {
     try {
-        ScreenRotation::ChangeOrientation(portrait ? ScreenRotation::DMDO_90
-                                                   : ScreenRotation::DMDO_DEFAULT);
+        ScreenRotation::ChangeOrientation(ScreenRotation::DMDO_DEFAULT);
     } catch (const Error &e) {
         showError(e.message());
     }
+}
+
+void Tvelmora02Frm::turnForDocument(bool portrait)
+{
+    const QString wanted = portrait ? QStringLiteral("縦向き") : QStringLiteral("横向き");
+    bool turned = false;
+    try {
+        turned = ScreenRotation::ChangeOrientation(portrait ? ScreenRotation::DMDO_90
+                                                            : ScreenRotation::DMDO_DEFAULT);
+    } catch (const Error &e) {
+        throw Error(kTurnRefused.arg(wanted, e.message()));
+    }
+    // A display that cannot turn is usable only when it stands the way the document needs;
+    // otherwise part of the form, keypad included, would lie off the screen.
+    const QSize display = m_sizeKeeper->displaySize();
+    if (!turned && (display.height() > display.width()) != portrait)
+        throw Error(kCannotTurn.arg(wanted));
 }
 
 void Tvelmora02Frm::FormShow()
@@ -279,7 +320,7 @@ void Tvelmora02Frm::FormShow()
     m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
     m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
     if (layout.headerFound) {
-        turnDisplay(layout.portrait);
+        turnForDocument(layout.portrait);
         m_sizeKeeper->recordDisplay(state.FOWidth, state.FOHeight);
         resize(state.FOWidth, state.FOHeight);
         state.SCWidth = m_sizeKeeper->SCWidth;
@@ -291,6 +332,8 @@ void Tvelmora02Frm::FormShow()
     layoutFrame();
     m_built = true;
     m_runner->ExecCommandOnLoad();
+    if (switchRequested())
+        return; // an on-load line switched screens: this one is never shown
     m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
     m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
     KeyPadShow(m_model.state().keyPadWanted());

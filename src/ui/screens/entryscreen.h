@@ -78,7 +78,9 @@ public:
     CellInput &cellInput() { return *m_input; }
     CellEvents &cellEvents() { return *m_events; }
 
-    // The screen a "changescreen" asked for, when the form ended with result 4.
+    // The screen a "changescreen" asked for, when the form ended with result 4. A switch asked
+    // for by an on-load line ends the form before it is shown: result() is 4 after FormShow and
+    // the form is not to be shown.
     QString switchedScreen() const { return m_switchedScreen; }
 
     // The control of a cell, or null.
@@ -123,6 +125,9 @@ public:
 
     // How long a tapped button shows its focused colours.
     int flashMilliseconds = 100;
+    // The screen closes only through the leave question (result 3) or a screen switch (result
+    // 4): a close asked by the window system goes through the question.
+    void reject() override;
 
 Q_SIGNALS:
     // The document-name label was tapped.
@@ -131,6 +136,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildFrame();
@@ -139,7 +145,6 @@ private:
     void selectShownScreen();
     void buildControls(const QString &headerBorder, const QString &dataBorder);
     void focusStartCell();
-    void turnDisplay(bool portrait);
     void scrnListChange();
 
     // KeyPadHost
@@ -149,6 +154,11 @@ private:
     void commitFocusedCell() override;
     bool mayClearFocusedCell() override;
     void askToLeave() override { docNameClick(); }
+    void turnBackToLandscape();
+    // Turns the display the way the document needs. Throws velmora::Error when it is refused, or
+    // when the display cannot turn and does not stand that way already.
+    void turnForDocument(bool portrait);
+    bool switchRequested() const { return result() == ResultSwitchScreen; }
 
     EntryModel m_model;
     TvelmoraDBFrm &m_db;

@@ -14,16 +14,14 @@ void setPrimaryDisplayForTesting(Display *display)
     displayOverride = display;
 }
 
-void ChangeOrientation(std::uint32_t NewOrientation)
+bool ChangeOrientation(std::uint32_t NewOrientation)
 {
-    if (displayOverride != nullptr) {
-        ChangeOrientation(*displayOverride, NewOrientation);
-        return;
-    }
+    if (displayOverride != nullptr)
+        return ChangeOrientation(*displayOverride, NewOrientation);
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        return; // no display rotation on this platform
+        return false; // no display rotation on this platform
     const std::unique_ptr<Display> display = xrandrDisplay();
-    ChangeOrientation(*display, NewOrientation);
+    return ChangeOrientation(*display, NewOrientation);
 }
 
 } // namespace velmora::ScreenRotation

@@ -5,10 +5,11 @@
 namespace velmora::ScreenRotation {
 
 // Turns the primary display of this session to the orientation: through X RandR on an X display
-// whose output can rotate; elsewhere (offscreen, a frame buffer without rotation, other
-// platforms) it reports success and changes nothing. Throws velmora::Error with the system's
-// message when the display refuses.
-void ChangeOrientation(std::uint32_t NewOrientation);
+// whose output can rotate. Elsewhere (offscreen, a frame buffer without rotation, other
+// platforms) nothing can turn: it changes nothing and returns false. Returns true when the
+// display is in that orientation now. Throws velmora::Error with the system's message when the
+// display refuses.
+bool ChangeOrientation(std::uint32_t NewOrientation);
 
 // Replaces the display that ChangeOrientation(NewOrientation) turns (tests, other platforms);
 // nullptr returns to the platform's own choice.

@@ -24,6 +24,10 @@ const QColor kHeadingColor(102, 204, 255);
 constexpr int kWantedWidth = 1280;
 constexpr int kWantedHeight = 768;
 constexpr int kListFontPixels = 27;
+constexpr int kMaxSwitchesWhileBuilt = 16;
+const QString kSwitchLoop =
+    QStringLiteral("開く前に画面を切り替える画面が %1 回続きました。画面定義の onLoad の "
+                   "changescreen が画面を循環させていないか確認してください。");
 
 // Two-line items: white text on black in the fixed-pitch Japanese face, the selected item
 // inverted so the finger sees what it touched.
@@ -173,9 +177,19 @@ void Tvelmora01Frm::HdrListClick(int row)
     if (!group || !document)
         return;
     const QString groupId = itemIdentifier(group->text());
+    m_switchesWhileBuilt = 0;
     // A screen switch reopens the same document on the chosen screen, without the lists.
     while (openEntryForm(groupId, document->text()) == Tvelmora02Frm::ResultSwitchScreen) {
     }
+}
+
+bool Tvelmora01Frm::tooManySwitchesWhileBuilt()
+{
+    if (++m_switchesWhileBuilt <= kMaxSwitchesWhileBuilt)
+        return false;
+    m_scrnID.clear();
+    showError(kSwitchLoop.arg(kMaxSwitchesWhileBuilt));
+    return true;
 }
 
 int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &documentItem)
@@ -204,8 +218,16 @@ int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &document
         m_scrnID.clear();
         return 0;
     }
-    Q_EMIT entryFormOpened(form.get());
-    const int result = form->exec();
+    // A switch asked for while the screen was built ends it before it is shown.
+    int result = Tvelmora02Frm::ResultSwitchScreen;
+    if (form->result() == Tvelmora02Frm::ResultSwitchScreen) {
+        if (tooManySwitchesWhileBuilt())
+            return 0;
+    } else {
+        m_switchesWhileBuilt = 0;
+        Q_EMIT entryFormOpened(form.get());
+        result = form->exec();
+    }
     if (result == Tvelmora02Frm::ResultSwitchScreen)
         m_scrnID = form->switchedScreen();
     else

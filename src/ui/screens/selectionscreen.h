@@ -51,6 +51,9 @@ private:
     void showError(const QString &message);
     // Builds and shows one entry screen; returns its modal result (0 when it could not open).
     int openEntryForm(const QString &groupId, const QString &documentItem);
+    // Screens that switched away while being built, one after the other: on-load lines that
+    // switch in a circle would otherwise build screens for ever and never show one.
+    bool tooManySwitchesWhileBuilt();
 
     Session &m_session;
     TvelmoraDBFrm &m_db;
@@ -63,6 +66,7 @@ private:
     QListWidget *m_hdrList = nullptr;
     WantedSizeKeeper *m_sizeKeeper = nullptr;
     QString m_scrnID;
+    int m_switchesWhileBuilt = 0;
 };
 
 } // namespace velmora

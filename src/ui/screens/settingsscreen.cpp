@@ -100,6 +100,8 @@ void Tvelmora03Frm::showEvent(QShowEvent *event)
 void Tvelmora03Frm::FormShow()
 {
     TS02_INP0301->setText(TerminalSettings::readSdCardPath(m_iniPath).left(1).toUpper());
+    // Selected, the stored letter is replaced by the first key the worker types.
+    TS02_INP0301->selectAll();
     TS02_INP0301->setFocus(Qt::OtherFocusReason);
 }
 
@@ -119,9 +121,13 @@ void Tvelmora03Frm::cmdPrevClick()
     done(Result);
 }
 
-// Enter in the entry moves the focus to the next control and goes no further.
+// Enter in the entry moves the focus to the next control and goes no further. A tap on the entry
+// selects its letter, as showing the screen does: the one-character entry takes no second
+// character, so a letter left unselected could not be replaced by typing.
 bool Tvelmora03Frm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == TS02_INP0301 && event->type() == QEvent::MouseButtonRelease)
+        TS02_INP0301->selectAll();
     if (watched == TS02_INP0301 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -99,6 +99,21 @@ TEST_F(DispatchErrors, WholeScreenRunVisitsCellsInScanOrderAndStopsAtAnError)
     EXPECT_EQ(port.errors, QStringList{u"probe failed"_s});
 }
 
+TEST_F(DispatchErrors, ALineThatKeepsRunningItselfEndsWithAnError)
+{
+    int depth = 0;
+    registry.add({u"again"_s, 0, false, [&depth](CommandContext &context, const QStringList &) {
+                      ++depth;
+                      context.runner.ExecCommand(u"again()"_s);
+                  }});
+    EXPECT_FALSE(runner.ExecCommand(uR"~(again();rec("lost"))~"_s));
+    EXPECT_EQ(depth, CommandRunner::MaxRunDepth);
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_TRUE(port.errors[0].contains(u"32 段を超えました"_s)) << port.errors[0].toStdString();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(runner.ExecCommand(uR"~(rec("usable"))~"_s)); // the next run starts afresh
+}
+
 TEST(CommandTables, GetCommandParsesIntoCmdAndResetsWhatWasThere)
 {
     Session session;

@@ -208,8 +208,15 @@ TEST(TrimSlices, CutsOneBasedSlices)
     };
     for (const auto &[slices, expected] : cases)
         EXPECT_EQ(trimExecSub(u"ABCDEF"_s, slices), expected) << slices.toStdString();
-    EXPECT_THROW(trimExecSub(u"ABCDEF"_s, u"x:1"_s), Error);
-    EXPECT_THROW(trimExecSub(u"ABCDEF"_s, u"1:1.5"_s), Error);
+    for (const auto &[slices, message] : {std::pair{u"x:1"_s, u"'x' は整数ではありません"_s},
+                                          std::pair{u"1:1.5"_s, u"'1.5' は整数ではありません"_s}}) {
+        try {
+            trimExecSub(u"ABCDEF"_s, slices);
+            ADD_FAILURE() << slices.toStdString() << ": no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
 }
 
 TEST_F(Conditions, TrimStoresIntoCellsAndExtraValues)

@@ -86,6 +86,22 @@ TEST_F(ScreenCommands, AnErrorInAnOnCloseLineStopsTheSwitch)
     EXPECT_EQ(calls, (std::vector<QStringList>{{u"fail"_s}}));
 }
 
+TEST_F(ScreenCommands, ASwitchInAnOnCloseLineRunsTheOnCloseLinesOnce)
+{
+    model.grid().cell(1, 0).onClose = uR"~(rec("closed 1,0");changescreen("S3"))~"_s;
+    run(uR"~(changescreen("S2");rec("after"))~"_s);
+    QStringList ran;
+    for (const QStringList &call : calls)
+        ran << call[1];
+    EXPECT_EQ(ran, (QStringList{u"closed 1,0"_s, u"closed 1,1"_s, u"after"_s}));
+    EXPECT_EQ(port.switchedTo, (QStringList{u"S3"_s, u"S2"_s})); // the last switch asked wins
+    EXPECT_TRUE(port.errors.isEmpty());
+
+    calls.clear();
+    runner.ExecCommandOnClose(); // the screen's own end, a later time: the lines run again
+    EXPECT_EQ(calls.size(), 2u);
+}
+
 TEST_F(ScreenCommands, ScreenListIsEnabledOnlyByExactOn)
 {
     const std::pair<QString, bool> cases[] = {

@@ -3,9 +3,12 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -90,7 +93,48 @@ TEST(IniFile, ReadsWithoutRegardToCaseAndWritesInPlace)
     EXPECT_EQ(again.keys(u"FireDAC"_s),
               (QStringList{u"mysuse"_s, u"SDCARDPATH"_s, u"MYSSERVER"_s}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().startsWith("; terminal settings\n[FireDAC]\nmysuse=OFF\n"));
+    EXPECT_TRUE(file.readAll().startsWith("; terminal settings\r\n[FireDAC]\r\nmysuse=OFF\r\n"));
+}
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding, const char *mark)
+{
+    return QByteArray(mark) + QByteArray(QStringEncoder(encoding).encode(text));
+}
+
+TEST(IniFile, SavesInTheEncodingAndLineBreaksItWasReadIn)
+{
+    const QString before =
+        u"; 第１工場 検査端末①\r\n[FireDAC]\r\nMYSUSE=ON\r\n[Drives]\r\nE=/media/検査\r\n"_s;
+    const QString after =
+        u"; 第１工場 検査端末①\r\n[FireDAC]\r\nMYSUSE=OFF\r\n[Drives]\r\nE=/media/検査\r\n"_s;
+    struct Case {
+        const char *name;
+        std::function<QByteArray(const QString &)> encode;
+    } cases[] = {
+        {"cp932", encodeCp932},
+        {"cp932 with LF", [](const QString &t) { return encodeCp932(QString(t).remove(u'\r')); }},
+        {"utf-8 with mark",
+         [](const QString &t) { return QByteArray("\xEF\xBB\xBF" + t.toUtf8()); }},
+        {"utf-16 le",
+         [](const QString &t) { return utf16(t, QStringConverter::Utf16LE, "\xFF\xFE"); }},
+        {"utf-16 be",
+         [](const QString &t) { return utf16(t, QStringConverter::Utf16BE, "\xFE\xFF"); }},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DatabaseInfo.Ini"_s);
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.encode(before));
+        file.close();
+
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString(u"Drives"_s, u"E"_s), u"/media/検査"_s) << c.name;
+        ini.writeString(u"FireDAC"_s, u"MYSUSE"_s, u"OFF"_s);
+        ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.encode(after)) << c.name;
+    }
 }
 
 } // namespace

@@ -3,33 +3,15 @@
 
 #include "core/common/error.h"
 #include "core/display/screenrotation.h"
+#include "support/fakedisplay.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
 using namespace velmora::ScreenRotation;
+using velmora::test::FakeDisplay;
 
 namespace {
-
-class FakeDisplay : public Display
-{
-public:
-    std::optional<DisplaySettings> current;
-    bool refuse = false;
-    std::vector<DisplaySettings> applied;
-
-    std::optional<DisplaySettings> read() override { return current; }
-    bool apply(const DisplaySettings &settings, QString *error) override
-    {
-        if (refuse) {
-            *error = QStringLiteral("BadMatch (invalid parameter attributes)");
-            return false;
-        }
-        applied.push_back(settings);
-        current = settings;
-        return true;
-    }
-};
 
 TEST(ChangeOrientation, TurnsSwappingWidthAndHeightOnlyWhenNeeded)
 {
@@ -48,9 +30,8 @@ TEST(ChangeOrientation, TurnsSwappingWidthAndHeightOnlyWhenNeeded)
         {{800, 1280, DMDO_270}, DMDO_90, true, {800, 1280, DMDO_90}},
     };
     for (const Case &c : cases) {
-        FakeDisplay display;
-        display.current = c.before;
-        ChangeOrientation(display, c.wanted);
+        FakeDisplay display(c.before);
+        EXPECT_TRUE(ChangeOrientation(display, c.wanted)); // it is in that orientation now
         ASSERT_EQ(display.applied.size(), c.turns ? 1u : 0u)
             << c.before.orientation << "->" << c.wanted;
         if (c.turns) {
@@ -63,12 +44,13 @@ TEST(ChangeOrientation, TurnsSwappingWidthAndHeightOnlyWhenNeeded)
 
 TEST(ChangeOrientation, UnreadableDisplayIsLeftAloneAndARefusalThrows)
 {
-    FakeDisplay unreadable;
+    FakeDisplay unreadable(std::nullopt);
     unreadable.refuse = true; // would throw if it were asked
-    EXPECT_NO_THROW(ChangeOrientation(unreadable, DMDO_90));
+    bool turned = true;
+    EXPECT_NO_THROW(turned = ChangeOrientation(unreadable, DMDO_90));
+    EXPECT_FALSE(turned); // nothing could be turned: the caller decides whether that will do
 
     FakeDisplay refusing;
-    refusing.current = DisplaySettings{1280, 800, DMDO_DEFAULT};
     refusing.refuse = true;
     try {
         ChangeOrientation(refusing, DMDO_90);

@@ -89,6 +89,10 @@ TEST(ChangeDataFormat, NumbersRoundedAndLaidOut)
         {u"N"_s, u"1.99"_s, u"\"0.00\",\"1\""_s, u"1.90"_s}, // the digits item wins
         {u"N"_s, u"1.26"_s, u"\"0.0円\",\"\",\"D\""_s, u"1.2円"_s},
         {u"N"_s, u"-1.56"_s, u"\"0.0;▲0.0\",\"\",\"D\""_s, u"▲1.6"_s},
+        // The digits come from the first section's placeholders, not from every character after
+        // the point (which would count ten and round to a whole number, 1,234.0).
+        {u"N"_s, u"1234.56"_s, u"\"#,##0.0;-#,##0.0\",\"\",\"R\""_s, u"1,234.6"_s},
+        {u"N"_s, u"-1234.56"_s, u"\"#,##0.0;-#,##0.0\",\"\",\"R\""_s, u"-1,234.6"_s},
         {u"N"_s, u"2.75"_s, u"\"0.0\",\"1\",\"R\",\"extra\""_s,
          u"2.8"_s}, // a fifth item is ignored
     });
@@ -97,6 +101,8 @@ TEST(ChangeDataFormat, NumbersRoundedAndLaidOut)
 TEST(ChangeDataFormat, RoundingOnNegativesAndBoundaries)
 {
     expectFormats({
+        // Half up takes the floor after adding half a unit: cutting toward zero instead would
+        // give -1.2 for -1.26 and -0.9 for -1.0.
         {u"N"_s, u"-1.25"_s, u"\"0.0\",\"1\",\"R\""_s, u"-1.2"_s},
         {u"N"_s, u"-1.26"_s, u"\"0.0\",\"1\",\"R\""_s, u"-1.3"_s},
         {u"N"_s, u"-1.3"_s, u"\"0.0\",\"1\",\"R\""_s, u"-1.3"_s},

@@ -81,6 +81,83 @@ TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
     EXPECT_EQ(db.query(u"DOCGRPTB"_s)->open, nullptr);
 }
 
+TEST_F(ServerMode, DocumentListHasOneRowPerDocumentUnderFullGrouping)
+{
+    // The fixture's server insists on full grouping, as a stock MySQL 8 does.
+    QSqlQuery mode = scratch->exec(u"SELECT @@GLOBAL.sql_mode"_s);
+    ASSERT_TRUE(mode.next());
+    ASSERT_TRUE(mode.value(0).toString().contains(u"ONLY_FULL_GROUP_BY"_s));
+
+    const QString insert = u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s;
+    scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.1"_s, u"2027.1.5"_s});
+    scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC0"_s, u"寸法"_s, u"2.0"_s, u"2025.4.1"_s});
+    scratch->exec(insert, {u"G2"_s, u"他"_s, u"DOC9"_s, u"組立"_s, u"9.0"_s, u"2025.9.9"_s});
+    writeIni(server.port);
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    ASSERT_TRUE(File_Open(db, exe()));
+
+    QSqlQuery &documents = db.runQuery(u"DOCGRPTB2"_s, {u"G1"_s});
+    QStringList rows;
+    while (documents.next()) {
+        QStringList columns;
+        for (const QString &name : {u"DocID"_s, u"DocDesc"_s, u"DocVer"_s, u"DocRelDate"_s})
+            columns << documents.value(name).toString();
+        rows << columns.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{u"DOC0|寸法|2.0|2025.4.1"_s, u"DOC1|外観検査|1.1|2027.1.5"_s}));
+}
+
+// Watches the busy indicator: how often it was shown, whether it is still shown, and whether the
+// server connection was up when a wait ended (so the wait covered the work, not just its start).
+struct BusyWatch : BusyIndicator {
+    TvelmoraDBFrm *db = nullptr;
+    int shown = 0;
+    int depth = 0;
+    bool connectedAtEnd = false;
+    void busyBegin() override
+    {
+        ++shown;
+        ++depth;
+    }
+    void busyEnd() override
+    {
+        --depth;
+        connectedAtEnd = db->mysqlConnected();
+    }
+};
+
+TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
+{
+    writeIni(server.port);
+    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
+    BusyWatch busy;
+    busy.db = &db;
+    db.setBusyIndicator(&busy);
+    ASSERT_TRUE(File_Open(db, exe()));
+    EXPECT_EQ(busy.shown, 1);
+    EXPECT_EQ(busy.depth, 0);
+    EXPECT_TRUE(busy.connectedAtEnd);
+
+    const std::pair<QString, QVariantList> queries[] = {
+        {u"DOCGRPTB"_s, {}}, {u"DOCGRPTB2"_s, {u"G1"_s}}, {u"DOCHDRTB"_s, {u"DOC1"_s}}};
+    for (const auto &[name, parameters] : queries) {
+        const int before = busy.shown;
+        db.runQuery(name, parameters);
+        EXPECT_EQ(busy.shown, before + 1) << name.toStdString();
+        EXPECT_EQ(busy.depth, 0) << name.toStdString();
+    }
+
+    // A connection that fails ends the wait as well.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const int deadPort = probe.serverPort();
+    probe.close();
+    writeIni(deadPort);
+    EXPECT_THROW(File_Open(db, exe()), Error);
+    EXPECT_EQ(busy.depth, 0);
+    EXPECT_FALSE(busy.connectedAtEnd);
+}
+
 TEST_F(ServerMode, JapaneseTextsInCp932TablesArriveIntact)
 {
     writeIni(server.port);

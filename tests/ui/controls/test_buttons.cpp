@@ -3,9 +3,13 @@
 #include "pixels.h"
 #include "ui/controls/bitbtnex.h"
 #include "ui/controls/colorspeedbutton.h"
+#include "support/paintcounter.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -126,14 +130,7 @@ TEST(BitButton, ChangingColourRepaintsAtOnce)
     button.resize(80, 30);
     button.show();
     QApplication::processEvents();
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    velmora::test::PaintCounter counter;
     button.installEventFilter(&counter);
     button.setColor(QColor(10, 120, 200));
     QApplication::processEvents();
@@ -152,6 +149,162 @@ TEST(BitButton, ClickAndEnterPressTheButton)
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::keyClick(&button, Qt::Key_Return);
     EXPECT_EQ(clicks, 2);
+}
+
+// A strip of three square pictures: red (up), green (disabled), blue (pressed).
+QPixmap stateStrip(int pictures = 3)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    QPixmap strip(10 * pictures, 10);
+    QPainter p(&strip);
+    for (int i = 0; i < pictures; ++i)
+        p.fillRect(i * 10, 0, 10, 10, colours[i]);
+    return strip;
+}
+
+TEST(BitButton, TheStateChoosesItsPictureFromTheGlyphStrip)
+{
+    TBitBtnEx button;
+    button.resize(100, 50);
+    button.setGlyph(stateStrip());
+    EXPECT_EQ(button.numGlyphs(), 3);
+    struct State {
+        const char *name;
+        bool down, enabled;
+        QColor shown;
+    } states[] = {{"up", false, true, Qt::red},
+                  {"disabled", false, false, Qt::green},
+                  {"pressed", true, true, Qt::blue}};
+    for (const State &s : states) {
+        button.setEnabled(s.enabled);
+        button.setDown(s.down);
+        const QPoint middle = QPoint(50, 25) + (s.down ? QPoint(1, 1) : QPoint(0, 0));
+        const QImage image = shot(button);
+        EXPECT_EQ(image.pixelColor(middle), s.shown) << s.name;
+        EXPECT_EQ(image.pixelColor(middle + QPoint(8, 0)), button.color())
+            << s.name << ": one picture";
+    }
+
+    // Without a picture of its own, the pressed state shows the up picture.
+    button.setEnabled(true);
+    button.setNumGlyphs(2);
+    button.setDown(true);
+    EXPECT_EQ(shot(button).pixelColor(51, 26), QColor(Qt::red));
+
+    // More than four pictures is no strip: the whole bitmap is one glyph.
+    button.setDown(false);
+    button.setGlyph(stateStrip(5));
+    EXPECT_EQ(button.numGlyphs(), 1);
+    const QImage whole = shot(button);
+    EXPECT_EQ(whole.pixelColor(50, 25), QColor(Qt::blue));
+    EXPECT_EQ(whole.pixelColor(30, 25), QColor(Qt::red));
+}
+
+TEST(BitButton, WordWrapBreaksTheCaptionIntoLines)
+{
+    TBitBtnEx button;
+    QFont font = button.font();
+    font.setPixelSize(16);
+    button.setFont(font);
+    button.setText(QStringLiteral("WWWW WWWW"));
+    button.resize(70, 90);
+    const auto textHeight = [&button] {
+        // Inside the shaded frame and the focus rectangle.
+        const QImage face = shot(button).copy(6, 6, 58, 78);
+        const auto rows = velmora::test::inkRows(face, 0, face.width());
+        return rows ? rows->last - rows->first + 1 : 0;
+    };
+    const int oneLine = textHeight();
+    button.setWordWrap(true);
+    const int wrapped = textHeight();
+    EXPECT_GT(oneLine, 0);
+    EXPECT_GT(wrapped, oneLine * 3 / 2);
+}
+
+TEST(BitButton, KindsBringCaptionAnswerDefaultAndCancel)
+{
+    struct Case {
+        TBitBtnEx::TBitBtnKind kind;
+        const char16_t *caption;
+        int modalResult;
+        bool isDefault, cancel;
+    } cases[] = {
+        {TBitBtnEx::bkOK, u"OK", TBitBtnEx::mrOk, true, false},
+        {TBitBtnEx::bkCancel, u"キャンセル", TBitBtnEx::mrCancel, false, true},
+        {TBitBtnEx::bkYes, u"はい(&Y)", TBitBtnEx::mrYes, true, false},
+        {TBitBtnEx::bkNo, u"いいえ(&N)", TBitBtnEx::mrNo, false, true},
+        {TBitBtnEx::bkRetry, u"再試行(&R)", TBitBtnEx::mrRetry, false, false},
+        {TBitBtnEx::bkClose, u"閉じる(&C)", TBitBtnEx::mrNone, false, false},
+    };
+    for (const Case &c : cases) {
+        TBitBtnEx button;
+        button.setKind(c.kind);
+        EXPECT_EQ(button.kind(), c.kind);
+        EXPECT_EQ(button.text(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(button.modalResult(), c.modalResult);
+        EXPECT_EQ(button.isDefault(), c.isDefault);
+        EXPECT_EQ(button.isCancel(), c.cancel);
+    }
+    // A button whose answer or picture was changed is no standard kind any more.
+    TBitBtnEx answer;
+    answer.setKind(TBitBtnEx::bkOK);
+    answer.setModalResult(TBitBtnEx::mrRetry);
+    EXPECT_EQ(answer.kind(), TBitBtnEx::bkCustom);
+    TBitBtnEx picture;
+    picture.setKind(TBitBtnEx::bkYes);
+    picture.setGlyph(ringGlyph());
+    EXPECT_EQ(picture.kind(), TBitBtnEx::bkCustom);
+}
+
+TEST(BitButton, ModalResultEndsItsDialogWithThatAnswer)
+{
+    QDialog dialog;
+    auto *retry = new TBitBtnEx(&dialog);
+    retry->setModalResult(TBitBtnEx::mrRetry);
+    auto *plain = new TBitBtnEx(&dialog);
+    int plainClicks = 0;
+    QObject::connect(plain, &QAbstractButton::clicked, [&plainClicks] { ++plainClicks; });
+    QTimer::singleShot(0, [&] {
+        plain->click(); // no answer: the dialog stays
+        EXPECT_TRUE(dialog.isVisible());
+        retry->click();
+        if (dialog.isVisible())
+            dialog.done(-1); // the button did not answer
+    });
+    EXPECT_EQ(dialog.exec(), TBitBtnEx::mrRetry);
+    EXPECT_EQ(plainClicks, 1);
+
+    auto *close = new TBitBtnEx(&dialog);
+    close->setKind(TBitBtnEx::bkClose);
+    QTimer::singleShot(0, [&] {
+        close->click();
+        if (dialog.isVisible())
+            dialog.done(-1);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected); // closing the window is its answer
+}
+
+TEST(BitButton, CancelButtonAnswersEscapeAnywhereInItsWindow)
+{
+    for (const bool cancel : {true, false}) {
+        QDialog dialog;
+        auto *edit = new QLineEdit(&dialog);
+        auto *button = new TBitBtnEx(&dialog);
+        button->move(0, 40);
+        button->setModalResult(TBitBtnEx::mrCancel);
+        button->setCancel(cancel);
+        int clicks = 0;
+        QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << "cancel " << cancel;
+        EXPECT_EQ(clicks, cancel ? 1 : 0);
+        // Without Cancel, Escape is the dialog's own rejection.
+        EXPECT_EQ(dialog.result(), cancel ? int(TBitBtnEx::mrCancel) : int(QDialog::Rejected));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/qstringprinter.h"
 #include "ui/controls/xpanel.h"
 #include "ui/screens/cellevents.h"
+#include "support/primarydisplayscope.h"
 
 #include <QDateTime>
 
@@ -243,6 +244,8 @@ TEST_F(InputScreenTest, OrientationChoosesTheKeypad)
         {u"P"_s, false, true},
         {u"X"_s, false, false},
     };
+    FakeDisplay display;
+    const PrimaryDisplayScope turning(display);
     for (const Case &c : cases) {
         open({inputHeader(c.orientation, u"@NUM"_s)}, {inputCell(0, 0, u"N"_s, u"@NUM"_s, 1, 1)});
         EXPECT_EQ(!form->l_keyPad()->isHidden(), c.landscape);

@@ -1,3 +1,4 @@
+#include "core/commands/commandrunner.h"
 #include "core/commands/extradata.h"
 #include "support/inputscreen.h"
 #include "support/qstringprinter.h"
@@ -8,6 +9,8 @@
 #include "ui/screens/cellevents.h"
 
 #include <QScrollArea>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -254,6 +257,19 @@ TEST_F(CellEventsTest, ErrorsAreShownAndTheScreenGoesOn)
     EXPECT_EQ(stored(u"@DAY"_s)->formatted, u"2026/04/01"_s);
 }
 
+TEST_F(CellEventsTest, APickAfterTheProgramSetTheListIsStored)
+{
+    auto *list = control<TxComboBox>(2, 2);
+    focus(2, 2);
+    form->runner().ExecCommand(uR"(settext("@LIST","A"))"_s); // the list keeps the focus
+    EXPECT_EQ(list->text(), u"A"_s);
+    EXPECT_EQ(extra("list"), QString()); // a value the program set runs no line
+    list->setItemIndex(1);
+    list->setText(u"B"_s); // the worker's pick
+    EXPECT_EQ(stored(u"@LIST"_s)->data, u"B"_s);
+    EXPECT_EQ(extra("list"), u"ran"_s);
+}
+
 TEST_F(CellEventsTest, UnlockCommitsTheCheckedCellAgain)
 {
     focus(0, 2);
@@ -297,6 +313,77 @@ TEST_F(InputScreenTest, OnScreenKeyboardFollowsFreeTextCells)
     EXPECT_EQ(TouchKeyboard::commandFromSetting(u" None "_s), QString());
     EXPECT_EQ(TouchKeyboard::commandFromSetting(u"onboard --size=800x300"_s),
               u"onboard --size=800x300"_s);
+}
+
+// Each kind of cell with a line that fails: the error is shown and the worker stays on the
+// cell (the value already taken stays).
+TEST_F(InputScreenTest, AnErrorInTheCellsLineKeepsTheWorkerOnTheCell)
+{
+    const QString failing = uR"~(if("(","",""))~"_s;
+    open({inputHeader(u"L"_s, u"@E"_s)},
+         {inputCell(0, 0, u"M"_s, u"@E"_s, 1, 9, {{52, failing}}),
+          inputCell(0, 1, u"L"_s, u"@L"_s, 2, 9, {{52, failing}, {58, uR"("A","B")"_s}}),
+          inputCell(0, 2, u"X"_s, u"@X"_s, 3, 9, {{52, failing}}),
+          inputCell(0, 3, u"G"_s, u"@G"_s, 4, 9, {{52, failing}}),
+          inputCell(1, 0, u"M"_s, u"@NEXT"_s, 9, 9)});
+    auto tapCell = [this](int column) {
+        QWidget *w = form->cellControl(0, column);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    };
+    struct Case {
+        const char *name;
+        int column;
+        std::function<void()> act;
+        QString stored;
+    } cases[] = {
+        {"edit", 0,
+         [&] {
+             QTest::keyClicks(edit(0, 0), u"5"_s);
+             QTest::keyClick(edit(0, 0), Qt::Key_Return);
+         },
+         u"5"_s},
+        {"list", 1,
+         [&] {
+             control<TxComboBox>(0, 1)->setItemIndex(1);
+             control<TxComboBox>(0, 1)->setText(u"B"_s); // a pick from the drop-down list
+         },
+         u"B"_s},
+        {"check box", 2, [&] { tapCell(2); }, u"1"_s},
+        {"toggle", 3, [&] { tapCell(3); }, u"1"_s},
+    };
+    for (const Case &c : cases) {
+        focus(0, c.column);
+        const QString before = focusedName();
+        const qsizetype errors = dialogs.errors.size();
+        c.act();
+        EXPECT_EQ(dialogs.errors.size(), errors + 1) << c.name;
+        EXPECT_EQ(focusedName(), before) << c.name;
+        EXPECT_NE(focusedName(), u"Cell001000"_s) << c.name;
+        EXPECT_EQ(form->model().grid().at(0, c.column).Data, c.stored) << c.name; // kept
+        if (c.column == 0) {
+            EXPECT_TRUE(form->model().state().startInput); // the edit is not committed yet
+        }
+    }
+}
+
+TEST_F(InputScreenTest, TheScreenIsLeftOnlyThroughItsQuestion)
+{
+    open({inputHeader(u"L"_s, u"@NUM"_s)}, {inputCell(0, 0, u"N"_s, u"@NUM"_s, 1, 1)});
+    QTest::keyClick(edit(0, 0), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    dialogs.answer = false;
+    form->close(); // what the window system's close button does
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(dialogs.questions[0].title, u"終了前の確認"_s);
+    EXPECT_EQ(dialogs.questions[0].message,
+              u"入力画面を終了しメニューに戻ります。よろしいですか"_s);
+    dialogs.answer = true;
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), Tvelmora02Frm::ResultBackToLists);
 }
 
 TEST_F(InputScreenTest, ScreenListSwitchesToThePickedScreen)

@@ -101,15 +101,23 @@ TEST_F(CellValues, EditsShowTheFormattedTextInEnteredColours)
     EXPECT_EQ(same->fontColor(), kNormalFont);
 }
 
-TEST_F(CellValues, PanelsShowTextAndDropAnOldPicture)
+TEST_F(CellValues, PanelsShowTextAndDropAPictureOnlyOutsideTheEnteredColours)
 {
     auto *panel = qobject_cast<TxPanel *>(form->cellControl(0, 2));
-    auto *picture = new QWidget(panel->parentWidget());
-    picture->setObjectName(u"TempA"_s);
+    QWidget *area = panel->parentWidget();
+    const auto picture = [area] { return area->findChild<QWidget *>(u"TempA"_s); };
+    (new QWidget(area))->setObjectName(u"TempA"_s);
+
+    // A value shown in the entered colours keeps the cell's picture, whatever its kind.
     set(2, u"7"_s, u"7.0"_s);
     EXPECT_EQ(panel->caption(), u"7.0"_s);
     EXPECT_EQ(panel->color(), kEnteredBack);
-    EXPECT_EQ(panel->parentWidget()->findChild<QWidget *>(u"TempA"_s), nullptr);
+    EXPECT_NE(picture(), nullptr);
+
+    // Emptied, the cell is back in its normal colours and the picture goes.
+    set(2, QString(), QString());
+    EXPECT_EQ(panel->color(), kNormalBack);
+    EXPECT_EQ(picture(), nullptr);
 }
 
 TEST_F(CellValues, CheckBoxesAndTogglesShowTheirState)

@@ -1,15 +1,24 @@
 #include "core/common/error.h"
 #include "support/fakescreen.h"
+#include "support/primarydisplayscope.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/xcheckbox.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
+#include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
 #include "ui/screens/primarydisplay.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +194,8 @@ TEST_F(EntryScreen, OrientationDecidesFormSizeAndKeypad)
         {"landscape", u"L"_s, {1280, 800}, true, false},
         {"no orientation", QString(), {1280, 800}, false, false},
     };
+    FakeDisplay display;
+    const PrimaryDisplayScope turning(display);
     for (const Case &c : cases) {
         ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {header(u"S1"_s, c.orientation, QString())},
                                         {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@M"_s)}));
@@ -233,6 +244,33 @@ TEST_F(EntryScreen, StartCellTakesTheFocusUnlessItCannot)
     }
 }
 
+TEST_F(EntryScreen, BorderColoursCountOnlyForCellsWithABorder)
+{
+    // Buttons, toggles, check boxes and lists draw no border: a border colour that is no colour
+    // does not stop a screen made of them.
+    QString noBorders = header(u"S1"_s, u"L"_s, QString());
+    noBorders.replace(u"\"#102030\""_s, u"\"none\""_s).replace(u"\"#405060\""_s, u"\"none\""_s);
+    const QStringList buttons = {
+        cell(u"S1"_s, u"H"_s, 0, 0, u"B"_s, u"@B"_s), cell(u"S1"_s, u"D"_s, 1, 0, u"G"_s, u"@G"_s),
+        cell(u"S1"_s, u"D"_s, 1, 1, u"X"_s, u"@X"_s), cell(u"S1"_s, u"D"_s, 1, 2, u"L"_s, u"@L"_s)};
+    ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {noBorders}, buttons));
+    EXPECT_NE(open(u"S1"_s)->cellControl(1, 2), nullptr);
+
+    // An edit or a panel uses it, so there the bad colour stops the build.
+    for (const QString &type : {u"M"_s, u"S"_s}) {
+        ASSERT_TRUE(
+            terminal.writeGroup(u"G1"_s, {noBorders},
+                                buttons + QStringList{cell(u"S1"_s, u"D"_s, 2, 0, type, u"@E"_s)}));
+        try {
+            open(u"S1"_s);
+            ADD_FAILURE() << type.toStdString() << ": built";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"'none' は色ではありません"_s))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(EntryScreen, BadDefinitionsStopTheBuildWithThePlace)
 {
     struct Case {
@@ -270,31 +308,113 @@ TEST_F(EntryScreen, BadDefinitionsStopTheBuildWithThePlace)
 
 namespace {
 
-// A display that remembers every orientation it was turned to.
-class TurningDisplay : public ScreenRotation::Display
-{
-public:
-    ScreenRotation::DisplaySettings current{1280, 800, ScreenRotation::DMDO_DEFAULT};
-    std::vector<std::uint32_t> turns;
-    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
-    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
-    {
-        turns.push_back(settings.orientation);
-        current = settings;
-        return true;
-    }
-};
-
 TEST_F(EntryScreen, PortraitScreenTurnsTheDisplayAndTurnsItBackAtTheEnd)
 {
-    TurningDisplay display;
-    ScreenRotation::setPrimaryDisplayForTesting(&display);
+    FakeDisplay display;
+    const PrimaryDisplayScope turning(display);
     ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {header(u"S1"_s, u"P"_s, QString())},
                                     {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@M"_s)}));
     open(u"S1"_s).reset();
-    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
-    EXPECT_EQ(display.turns,
+    EXPECT_EQ(display.turns(),
               (std::vector<std::uint32_t>{ScreenRotation::DMDO_90, ScreenRotation::DMDO_DEFAULT}));
+}
+
+// A form of the other orientation would lie partly off the screen, keypad included: the build
+// stops with a message naming the orientation the document needs.
+TEST_F(EntryScreen, DisplayThatDoesNotTurnStopsTheBuildUnlessItStandsRight)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_LE(screen.height(), screen.width()); // the test platform's screen is not portrait
+    struct Case {
+        const char *name;
+        std::optional<ScreenRotation::DisplaySettings> settings; // none: cannot be read
+        bool refuses;
+        QString orientation;
+        QString expectedPart; // empty: the screen is built
+    } cases[] = {
+        {"turn refused", ScreenRotation::DisplaySettings{1280, 800, 0}, true, u"P"_s,
+         u"縦向きの画面が必要ですが、画面の向きを変えられませんでした。\n\nBadMatch"_s},
+        {"no turn, landscape screen", std::nullopt, false, u"P"_s,
+         u"この文書には縦向きの画面が必要ですが、この端末の画面は向きを変えられません。"_s},
+        {"no turn needed", std::nullopt, false, u"L"_s, QString()},
+    };
+    for (const Case &c : cases) {
+        FakeDisplay display(c.settings);
+        display.refuse = c.refuses;
+        const PrimaryDisplayScope scope(display);
+        ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {header(u"S1"_s, c.orientation, QString())},
+                                        {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@M"_s)}));
+        try {
+            const auto form = open(u"S1"_s);
+            EXPECT_TRUE(c.expectedPart.isEmpty()) << c.name << ": built";
+            EXPECT_NE(form->cellControl(0, 0), nullptr) << c.name;
+        } catch (const Error &e) {
+            EXPECT_TRUE(!c.expectedPart.isEmpty() && e.message().contains(c.expectedPart))
+                << c.name << ": " << e.message().toStdString();
+        }
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << c.name;
+    }
+}
+
+// Rows other than "H" and "D" lie in the data area without making it scroll further.
+TEST_F(EntryScreen, CellsOfOtherRowsStayVisibleWhereTheyFall)
+{
+    struct Case {
+        const char *name;
+        QStringList data;
+        int scrollRange;
+    } cases[] = {
+        {"below the last data cell",
+         {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@D"_s),
+          cell(u"S1"_s, u"E"_s, 1, 0, u"M"_s, u"@E"_s, {{14, u"300"_s}})},
+         44},
+        {"no data rows at all",
+         {cell(u"S1"_s, u"E"_s, 0, 0, u"S"_s, QString(), {{14, u"200"_s}})},
+         0},
+        {"data rows scroll",
+         {cell(u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@D"_s, {{14, u"1000"_s}}),
+          cell(u"S1"_s, u"E"_s, 1, 0, u"M"_s, u"@E"_s, {{14, u"300"_s}}),
+          cell(u"S1"_s, u"E"_s, 2, 0, u"M"_s, u"@F"_s, {{14, u"1300"_s}})},
+         1040},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(terminal.writeGroup(u"G1"_s, {header(u"S1"_s, u"L"_s, QString())}, c.data));
+        const auto form = open(u"S1"_s);
+        form->show();
+        EXPECT_EQ(form->scrollRange(), c.scrollRange) << c.name;
+        const int viewport = form->sV()->viewport()->height();
+        EXPECT_EQ(form->sV()->verticalScrollBar()->maximum(), std::max(0, c.scrollRange - viewport))
+            << c.name;
+        QWidget *other = form->cellControl(c.data.size() == 1 ? 0 : 1, 0);
+        ASSERT_NE(other, nullptr) << c.name;
+        // Inside the content (nothing clips it) and inside the shown part of the area.
+        EXPECT_TRUE(form->sV()->widget()->rect().contains(other->geometry())) << c.name;
+        const QRect shown(other->mapTo(form->sV()->viewport(), QPoint(0, 0)), other->size());
+        EXPECT_TRUE(form->sV()->viewport()->rect().contains(shown)) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MessageBoxes, ScreenQuestionsAreWarningsWithTheirCaptions)
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString yes, no;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    MessageBoxDialogs dialogs(nullptr);
+    EXPECT_TRUE(dialogs.askYesNo(u"入力画面を切り替えます。"_s, u"切替"_s, u"保存"_s));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(yes, u"切替"_s);
+    EXPECT_EQ(no, u"保存"_s);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "support/fakescreen.h"
 #include "support/mariadbserver.h"
-#include "support/terminalfixture.h"
+#include "ui/screens/wantedsizekeeper.h"
+#include "ui/screens/selectionscreen.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/entryscreen.h"
+#include "support/primarydisplayscope.h"
+#include "support/terminalfixture.h"
 #include "ui/screens/primarydisplay.h"
-#include "ui/screens/selectionscreen.h"
-#include "ui/screens/wantedsizekeeper.h"
 
 #include <QFile>
 #include <QLabel>
@@ -29,7 +30,8 @@ QStringList itemTexts(const QListWidget *list)
     return texts;
 }
 
-QString screenHeader(const QString &screen, const QString &name)
+QString screenHeader(const QString &screen, const QString &name,
+                     const QString &orientation = u"L"_s)
 {
     return headerLine({{0, u"DOC1"_s},
                        {1, u"1.0"_s},
@@ -39,7 +41,7 @@ QString screenHeader(const QString &screen, const QString &name)
                        {7, u"739"_s},
                        {9, screen},
                        {10, name},
-                       {13, u"L"_s}});
+                       {13, orientation}});
 }
 
 class SelectionScreen : public ::testing::Test
@@ -177,30 +179,85 @@ TEST(SelectionScreenServer, ListsComeFromTheServer)
 
 namespace {
 
-class PortraitDisplay : public ScreenRotation::Display
-{
-public:
-    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
-    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
-    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
-    {
-        current = settings;
-        return true;
-    }
-};
-
 TEST_F(SelectionScreen, ShowingItTurnsTheDisplayToLandscapeAndKeepsItsSize)
 {
-    PortraitDisplay display;
-    ScreenRotation::setPrimaryDisplayForTesting(&display);
-    form->FormShow();
-    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
-    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
+    FakeDisplay display(ScreenRotation::DisplaySettings{800, 1280, ScreenRotation::DMDO_90});
+    {
+        const PrimaryDisplayScope scope(display);
+        form->FormShow();
+    }
+    EXPECT_EQ(display.current->orientation, ScreenRotation::DMDO_DEFAULT);
     EXPECT_EQ(form->sizeKeeper()->FOWidth, 1280);
     EXPECT_EQ(form->sizeKeeper()->FOHeight, 768);
     form->resize(640, 480);
     EXPECT_TRUE(form->sizeKeeper()->displayChanged(QSize(1920, 1080)));
     EXPECT_EQ(form->frameGeometry().size(), QSize(1280, 768));
+}
+
+TEST_F(SelectionScreen, PortraitDocumentOnADisplayThatCannotTurnLeavesTheListsUsable)
+{
+    ASSERT_TRUE(writeLines(terminal.groupFolder(u"G1"_s) + u"/header.txt"_s,
+                           {screenHeader(u"S1"_s, u"記録"_s, u"P"_s)}));
+    const int g1 = row(form->GrpList(), u"G1"_s);
+    form->GrpList()->setCurrentRow(g1);
+    form->GrpListClick(g1);
+    int opened = 0;
+    QObject::connect(form.get(), &Tvelmora01Frm::entryFormOpened, [&](Tvelmora02Frm *entry) {
+        ++opened;
+        QTimer::singleShot(0, entry, [entry] { entry->done(Tvelmora02Frm::ResultBackToLists); });
+    });
+    {
+        FakeDisplay fixed(std::nullopt); // no rotation, and the screen stands landscape
+        const PrimaryDisplayScope scope(fixed);
+        form->HdrListClick(0);
+    }
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(u"縦向き"_s)) << dialogs.errors[0].toStdString();
+
+    FakeDisplay turning;
+    const PrimaryDisplayScope scope(turning);
+    form->HdrListClick(0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+// "changescreen" in an on-load line switches before the screen is shown; screens that keep
+// switching each other while being built end with a message instead of building for ever.
+TEST_F(SelectionScreen, OnLoadSwitchTakesEffectBeforeTheScreenIsShown)
+{
+    struct Case {
+        const char *name;
+        QString s2OnLoad;
+        QStringList opened;
+        int errors;
+    } cases[] = {
+        {"switch once", QString(), {u"S2"_s}, 0},
+        {"switching in a circle", uR"~(changescreen("S1"))~"_s, {}, 1},
+    };
+    const int g1 = row(form->GrpList(), u"G1"_s);
+    form->GrpList()->setCurrentRow(g1);
+    form->GrpListClick(g1);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(writeLines(
+            terminal.groupFolder(u"G1"_s) + u"/data.txt"_s,
+            {definitionLine(
+                 {u"S1"_s, u"D"_s, 0, 0, u"M"_s, u"@A"_s, {{53, uR"~(changescreen("S2"))~"_s}}}),
+             definitionLine({u"S2"_s, u"D"_s, 0, 0, u"M"_s, u"@B"_s, {{53, c.s2OnLoad}}})}));
+        dialogs.errors.clear();
+        QStringList opened;
+        const auto connection = QObject::connect(
+            form.get(), &Tvelmora01Frm::entryFormOpened, [&](Tvelmora02Frm *entry) {
+                opened << entry->model().state().ScrnID;
+                QTimer::singleShot(0, entry,
+                                   [entry] { entry->done(Tvelmora02Frm::ResultBackToLists); });
+            });
+        form->HdrListClick(0);
+        QObject::disconnect(connection);
+        EXPECT_EQ(opened, c.opened) << c.name;
+        EXPECT_EQ(dialogs.errors.size(), c.errors) << c.name;
+        EXPECT_TRUE(form->ScrnID().isEmpty()) << c.name;
+    }
 }
 
 } // namespace

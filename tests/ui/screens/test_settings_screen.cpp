@@ -67,6 +67,20 @@ TEST(SettingsScreen, ShowsTheStoredLetterInTheFocusedEntry)
     EXPECT_EQ(noFile.entry()->text(), QString());
 }
 
+TEST(SettingsScreen, TypingReplacesTheStoredLetterAlsoAfterATap)
+{
+    for (const bool tapped : {false, true}) {
+        SettingsVisit visit(ServerMode);
+        if (tapped)
+            QTest::mouseClick(visit.entry(), Qt::LeftButton, {}, QPoint(30, 14));
+        EXPECT_EQ(visit.entry()->selectedText(), QStringLiteral("D")) << "tapped " << tapped;
+        QTest::keyClicks(visit.entry(), QStringLiteral("e"));
+        EXPECT_EQ(visit.entry()->text(), QStringLiteral("E")) << "tapped " << tapped;
+        QTest::mouseClick(visit.screen->cmdNext, Qt::LeftButton);
+        EXPECT_EQ(visit.file(), QByteArray("[FireDAC]\nMYSSERVER=db1\nMYSUSE=OFF\nSDCARDPATH=E\n"));
+    }
+}
+
 TEST(SettingsScreen, TakesOneLetterOrDigitInUpperCase)
 {
     struct Case {

@@ -7,6 +7,10 @@
 #include "ui/screens/settingsscreen.h"
 #include "ui/screens/titlescreen.h"
 #include "ui/screens/wantedsizekeeper.h"
+#include "app/startup.h"
+#include "ui/screens/waitcursor.h"
+#include "support/primarydisplayscope.h"
+#include "support/paintcounter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -99,28 +103,49 @@ TEST(TitleScreen, MaintenanceDoesNothingAndQuitCloses)
     EXPECT_FALSE(title.isVisible());
 }
 
-class PortraitDisplay : public ScreenRotation::Display
-{
-public:
-    ScreenRotation::DisplaySettings current{800, 1280, ScreenRotation::DMDO_90};
-    std::optional<ScreenRotation::DisplaySettings> read() override { return current; }
-    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
-    {
-        current = settings;
-        return true;
-    }
-};
-
 TEST(TitleScreen, ShowingItTurnsTheDisplayToLandscape)
 {
-    PortraitDisplay display;
-    ScreenRotation::setPrimaryDisplayForTesting(&display);
-    Tvelmora00Frm title(NoIni);
-    title.show();
-    ScreenRotation::setPrimaryDisplayForTesting(nullptr);
-    EXPECT_EQ(display.current.orientation, ScreenRotation::DMDO_DEFAULT);
-    EXPECT_EQ(display.current.width, 1280);
-    EXPECT_EQ(display.current.height, 800);
+    test::FakeDisplay display(ScreenRotation::DisplaySettings{800, 1280, ScreenRotation::DMDO_90});
+    {
+        const test::PrimaryDisplayScope scope(display);
+        Tvelmora00Frm title(NoIni);
+        title.show();
+    }
+    EXPECT_EQ(display.current->orientation, ScreenRotation::DMDO_DEFAULT);
+    EXPECT_EQ(display.current->width, 1280);
+    EXPECT_EQ(display.current->height, 800);
+}
+
+TEST(Application, WindowTitlesCarryNoProgramName)
+{
+    // A display name of the program's own would be appended to every window title ("終了前の確認
+    // — VELMORA"); without one, Qt's display name simply follows the application name.
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("VELMORA"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+}
+
+TEST(WaitCursor, ShowsTheBusyCursorAndDrawsWhatIsPendingFirst)
+{
+    QWidget window;
+    window.resize(100, 60);
+    window.show();
+    QApplication::processEvents();
+    velmora::test::PaintCounter counter;
+    window.installEventFilter(&counter);
+    window.update(); // a change waiting for the event loop, which stands still during the wait
+
+    WaitCursor cursor;
+    cursor.busyBegin();
+    EXPECT_GE(counter.paints, 1);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    cursor.busyBegin();
+    cursor.busyEnd();
+    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "a nested wait keeps the cursor";
+    cursor.busyEnd();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)
