@@ -4,61 +4,28 @@
 #include "command/commandrunner.h"
 #include "common/error.h"
 #include "entry/entrymodel.h"
-#include "entry/screenport.h"
 #include "records/recordstore.h"
 #include "records/sqlitedatabase.h"
 #include "support/gridcells.h"
+#include "support/recordingscreen.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace velmora::test {
 
-// A screen that records what the core shows and answers questions from a script.
-class RecordingPort : public ScreenPort
+// The recording screen; a question without a scripted answer fails the test.
+class RecordingPort : public RecordingScreen
 {
-public:
-    struct Question {
-        QString message;
-        QString yesCaption;
-        QString noCaption;
-    };
-
-    void showCellValue(int row, int column) override { shown.emplace_back(row, column); }
-    void focusCell(int row, int column) override { focused.emplace_back(row, column); }
-    void keyPadShow(bool show) override { keyPad.push_back(show); }
-    bool askYesNo(const QString &message, const QString &yesCaption,
-                  const QString &noCaption) override
+protected:
+    bool unscriptedAnswer(const QString &message) override
     {
-        questions.push_back({message, yesCaption, noCaption});
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << message.toStdString();
-            return true;
-        }
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
+        ADD_FAILURE() << "unexpected question: " << message.toStdString();
+        return true;
     }
-    void showMessage(const QString &message) override { messages << message; }
-    void showError(const QString &message) override { errors << message; }
-    void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
-    void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
-
-    std::vector<std::pair<int, int>> shown;
-    std::vector<std::pair<int, int>> focused;
-    std::vector<bool> keyPad;
-    std::vector<Question> questions;
-    std::deque<bool> answers;
-    QStringList messages;
-    QStringList errors;
-    QStringList switchedTo;
-    std::optional<bool> screenListEnabled;
 };
 
 // The standard commands plus three probes: "rec" and "calc" note their arguments, "fail"
