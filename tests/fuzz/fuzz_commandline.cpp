@@ -61,8 +61,8 @@ struct CellSpec {
 };
 
 // Part of the demo inspection sheet: the record key, measurements, a check box, a list and its
-// code, a date, a time and free text. Cells hold no on-close lines: the "changescreen" command
-// runs them.
+// code, a date, a time and free text. The cells hold no on-load or on-close lines, so the
+// fuzzed line is the only one that runs (apart from the branches it holds).
 const CellSpec kCells[] = {
     {0, 0, u"C", u"@HINBAN", u"", u""},
     {0, 1, u"N", u"@LOT", u"", u""},
