@@ -6,6 +6,8 @@ build=${1:-$root/build}
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # CI sets VELMORA_WERROR=ON: a warning fails its build; a developer's build goes on.
+  cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 fi
 cmake --build "$build" --parallel "$(nproc)"

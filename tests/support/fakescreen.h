@@ -2,16 +2,16 @@
 
 // The one fake of the screen interface: it remembers everything the core shows and answers
 // questions from a queue, so no test ever waits on a box. Core tests use it as the ScreenPort;
-// screen tests hand it to the screens as their Dialogs.
+// screen tests hand it to the screens as their Dialogs; fuzz targets use it too, so it knows
+// nothing of a test framework.
 
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 
 #include <QStringList>
 
-#include <gtest/gtest.h>
-
 #include <deque>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -94,11 +94,11 @@ public:
         return std::nullopt;
     }
 
-    // Answers to the next questions, in order; once they are used up, `answer`. With
-    // `strictQuestions` a question beyond the queue fails the test.
+    // Answers to the next questions, in order; once they are used up, `answer`, and
+    // `unexpectedQuestion` (when set) hears of it: a test may fail there.
     std::deque<bool> answers;
     bool answer = false;
-    bool strictQuestions = false;
+    std::function<void(const QString &message)> unexpectedQuestion;
 
     std::vector<Question> questions;
     QStringList messages;
@@ -123,8 +123,8 @@ private:
     {
         questions.push_back(question);
         if (answers.empty()) {
-            if (strictQuestions)
-                ADD_FAILURE() << "unexpected question: " << question.message.toStdString();
+            if (unexpectedQuestion)
+                unexpectedQuestion(question.message);
             return answer;
         }
         const bool next = answers.front();

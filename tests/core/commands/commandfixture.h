@@ -25,7 +25,9 @@ namespace velmora::test {
 inline FakeScreen strictScreen()
 {
     FakeScreen screen;
-    screen.strictQuestions = true;
+    screen.unexpectedQuestion = [](const QString &message) {
+        ADD_FAILURE() << "unexpected question: " << message.toStdString();
+    };
     return screen;
 }
 

@@ -25,8 +25,7 @@ protected:
         number.ColorEntered = u"#00FF00"_s;
         number.FontColorEntered = u"#000000"_s;
         put(0, 2, u"M"_s, u"@NEXT"_s).TagID = 2;
-        port.answer = false;
-        port.strictQuestions = false;
+        port.unexpectedQuestion = nullptr;
     }
 
     CellPlace place(const QString &address)

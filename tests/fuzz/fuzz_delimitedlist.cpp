@@ -1,0 +1,43 @@
+// The delimited-list rule and the definition-file line splitters on any text. The first byte
+// picks the delimiter; the rest is the text as UTF-8.
+
+#include "core/package/definitionfile.h"
+#include "core/common/delimitedlist.h"
+#include "fuzz/fuzzcheck.h"
+
+using namespace velmora;
+
+namespace {
+
+// Every item in double quotes (a quote inside doubled), joined by the delimiter.
+QString quotedList(const QStringList &items, QChar delimiter)
+{
+    QStringList quoted;
+    for (QString item : items)
+        quoted << u'"' + item.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return quoted.join(delimiter);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const QChar delimiters[] = {u',', u'\t', u';', u'~'};
+    const QChar delimiter = delimiters[data[0] % std::size(delimiters)];
+    const QString text = fuzz::utf8Text(data + 1, size - 1);
+
+    const QStringList items = splitDelimited(text, delimiter);
+    // Whatever the text, its items written back as a quoted list read back unchanged: no item
+    // is lost, split or merged.
+    const QString written = quotedList(items, delimiter);
+    if (splitDelimited(written, delimiter) != items)
+        fuzz::propertyBroken("quoted items read back unchanged", written);
+    if (splitPlain(text, delimiter).join(delimiter) != text)
+        fuzz::propertyBroken("plain cutting keeps every character", text);
+
+    splitHeaderLine(text);
+    splitDefinitionLine(text);
+    return 0;
+}
