@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         screen.answers.push_back((size >> bit) & 1);
     RecordStore records(database(), model, &screen);
     records.createTable();
-    CommandRunner runner(model, screen, records, nullptr, registry());
+    CommandRunner runner(model, screen, records, registry());
 
     // The runner shows every error of the line on the screen; nothing may escape it.
     runner.ExecCommand(fuzz::utf8Text(data, size));

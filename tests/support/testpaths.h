@@ -4,12 +4,7 @@
 
 namespace velmora::test {
 
-// Fixture files, fixed at build time so tests run from any folder.
-inline QString dataPath(const QString &relative)
-{
-    return QStringLiteral(VELMORA_TEST_DATA "/") + relative;
-}
-
+// Paths fixed at build time, so tests run from any folder.
 inline QString sourcePath(const QString &relative)
 {
     return QStringLiteral(VELMORA_SOURCE_DIR "/") + relative;

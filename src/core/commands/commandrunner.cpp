@@ -18,14 +18,13 @@ const QString kTooDeep = QStringLiteral(
 
 } // namespace
 
-CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
-                             TvelmoraDBFrm *data)
-    : CommandRunner(model, port, records, data, CommandRegistry::standard())
+CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records)
+    : CommandRunner(model, port, records, CommandRegistry::standard())
 {}
 
 CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
-                             TvelmoraDBFrm *data, const CommandRegistry &registry)
-    : m_context{model, port, records, data, *this, m_conditions}, m_registry(registry)
+                             const CommandRegistry &registry)
+    : m_context{model, port, records, *this, m_conditions}, m_registry(registry)
 {
     initCommandTable(Cmd);
     initCommandTable(CmdTemp);

@@ -20,9 +20,8 @@ class CommandRegistry;
 class CommandRunner
 {
 public:
+    CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records);
     CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
-                  TvelmoraDBFrm *data = nullptr);
-    CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records, TvelmoraDBFrm *data,
                   const CommandRegistry &registry);
     CommandRunner(const CommandRunner &) = delete;
     CommandRunner &operator=(const CommandRunner &) = delete;

@@ -160,11 +160,6 @@ void SqliteStatement::bind(int index, qint64 value)
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
 }
 
-void SqliteStatement::bindNull(int index)
-{
-    check(sqlite3_bind_null(m_stmt, index), "bind");
-}
-
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -88,7 +88,6 @@ public:
     // Binds by 1-based position. A null QString binds as an empty text, not NULL.
     void bind(int index, const QString &value);
     void bind(int index, qint64 value);
-    void bindNull(int index);
 
     // Steps once: true when a row is ready, false when done.
     bool step();

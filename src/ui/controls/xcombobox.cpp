@@ -45,11 +45,6 @@ void TxComboBox::addItem(const QString &item)
     FxInPlaceList->addItem(item);
 }
 
-void TxComboBox::clearItems()
-{
-    FxInPlaceList->clear();
-}
-
 int TxComboBox::itemIndex() const
 {
     return FxInPlaceList->currentRow();

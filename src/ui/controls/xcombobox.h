@@ -30,7 +30,6 @@ public:
     QStringList items() const;
     void setItems(const QStringList &items);
     void addItem(const QString &item);
-    void clearItems();
     int itemIndex() const;
     void setItemIndex(int index);
 

@@ -161,7 +161,7 @@ void CellEvents::commit(QWidget *control)
         return;
     if (auto *edit = qobject_cast<TxEdit *>(control))
         m_input.commitEdit(place, edit->text());
-    else if (auto *list = qobject_cast<TxComboBox *>(control))
+    else if (qobject_cast<TxComboBox *>(control))
         m_input.commitList(place);
     else if (auto *box = qobject_cast<TxCheckBox *>(control))
         m_input.tapCheckBox(place, box->isChecked());

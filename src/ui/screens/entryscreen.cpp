@@ -111,7 +111,7 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     // FormCreate: every cell starts from its start values (the grid is new).
     m_model.grid().clear();
     m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
-    m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records, &db);
+    m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
     m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
     m_events = new CellEvents(*m_input, this);

@@ -100,7 +100,7 @@ protected:
     RecordStore records{db, model, &port};
     std::vector<QStringList> calls;
     CommandRegistry registry = probeRegistry(calls);
-    CommandRunner runner{model, port, records, nullptr, registry};
+    CommandRunner runner{model, port, records, registry};
 };
 
 } // namespace velmora::test
