@@ -1,3 +1,4 @@
+// The data module (TvelmoraDBFrm): the database connections and queries.
 #pragma once
 
 #include "core/config/terminalconfig.h"

@@ -1,3 +1,4 @@
+// Entry screen (Tvelmora02Frm).
 #pragma once
 
 #include "core/model/entrymodel.h"

@@ -1,3 +1,4 @@
+// Loading screen (Tvelmora04Frm).
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Document selection screen (Tvelmora01Frm).
 #pragma once
 
 #include <QDialog>

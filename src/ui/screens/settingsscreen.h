@@ -1,3 +1,4 @@
+// Terminal settings screen (Tvelmora03Frm).
 #pragma once
 
 #include <QDialog>

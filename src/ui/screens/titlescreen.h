@@ -1,3 +1,4 @@
+// Title screen, the main window (Tvelmora00Frm).
 #pragma once
 
 #include <QDate>
