@@ -53,105 +53,87 @@ void CellEvents::setStartCell(QWidget *control)
 
 void CellEvents::wire(QWidget *control, CellKind kind)
 {
+    // A control's name, and so its cell, is fixed when it is made.
+    CellPlace place;
+    if (!placeOf(control, &place))
+        return;
     if (auto *edit = qobject_cast<TxEdit *>(control))
-        wireEdit(edit);
+        wireEdit(edit, place);
     else if (auto *list = qobject_cast<TxComboBox *>(control))
-        wireList(list);
+        wireList(list, place);
     else if (auto *box = qobject_cast<TxCheckBox *>(control))
-        wireCheckBox(box);
+        wireCheckBox(box, place);
     else if (auto *button = qobject_cast<TColorSpeedButton *>(control))
-        wireButton(button, kind == CellKind::Toggle);
+        wireButton(button, place, kind == CellKind::Toggle);
 }
 
-void CellEvents::wireEdit(TxEdit *edit)
+void CellEvents::wireEdit(TxEdit *edit, CellPlace place)
 {
-    connect(edit, &TxEdit::entered, this, [this, edit] {
-        CellPlace place;
-        if (placeOf(edit, &place) && isRealEnter(edit))
+    connect(edit, &TxEdit::entered, this, [=, this] {
+        if (isRealEnter(edit))
             m_input.enterEdit(place, edit->text());
     });
-    connect(edit, &TxEdit::exited, this, [this, edit] {
-        CellPlace place;
-        if (placeOf(edit, &place) && isRealExit(edit))
+    connect(edit, &TxEdit::exited, this, [=, this] {
+        if (isRealExit(edit))
             m_input.leaveEdit(place, edit->text());
     });
-    connect(edit, &TxEdit::clicked, this, [this, edit] {
-        CellPlace place;
-        if (placeOf(edit, &place))
-            m_input.tapCell(place);
-    });
-    connect(edit, &TxEdit::keyPressed, this, [this, edit](QKeyEvent *event, bool *handled) {
+    connect(edit, &TxEdit::clicked, this, [=, this] { m_input.tapCell(place); });
+    connect(edit, &TxEdit::keyPressed, this, [=, this](QKeyEvent *event, bool *handled) {
         if (!isEnterKey(event))
             return;
-        commit(edit);
+        m_input.commitEdit(place, edit->text());
         *handled = true;
     });
 }
 
-void CellEvents::wireList(TxComboBox *list)
+void CellEvents::wireList(TxComboBox *list, CellPlace place)
 {
-    connect(list, &TxComboBox::entered, this, [this, list] {
-        CellPlace place;
-        if (placeOf(list, &place) && isRealEnter(list))
+    connect(list, &TxComboBox::entered, this, [=, this] {
+        if (isRealEnter(list))
             m_input.enterList(place);
     });
-    connect(list, &TxComboBox::exited, this, [this, list] {
-        CellPlace place;
-        if (!placeOf(list, &place) || !isRealExit(list))
+    connect(list, &TxComboBox::exited, this, [=, this] {
+        if (!isRealExit(list))
             return;
         m_input.leaveList(place, list->itemIndex() >= 0);
         list->HideList();
     });
     // The screen shows a program's value with the list's signals blocked, so every change that
     // arrives here is the worker's pick.
-    connect(list, &TxComboBox::changed, this, [this, list] {
-        CellPlace place;
-        if (placeOf(list, &place))
-            m_input.pickListItem(place, list->items().value(list->itemIndex()));
-    });
-    connect(list, &TxComboBox::clicked, this, [this, list] {
-        CellPlace place;
-        if (placeOf(list, &place))
-            m_input.tapCell(place);
-    });
-    connect(list, &TxComboBox::keyPressed, this, [this, list](QKeyEvent *event, bool *handled) {
+    connect(list, &TxComboBox::changed, this,
+            [=, this] { m_input.pickListItem(place, list->items().value(list->itemIndex())); });
+    connect(list, &TxComboBox::clicked, this, [=, this] { m_input.tapCell(place); });
+    connect(list, &TxComboBox::keyPressed, this, [=, this](QKeyEvent *event, bool *handled) {
         // An open drop-down list takes Enter as the pick of its row.
         if (!isEnterKey(event) || list->isListVisible())
             return;
-        commit(list);
+        m_input.commitList(place);
         *handled = true;
     });
 }
 
-void CellEvents::wireCheckBox(TxCheckBox *box)
+void CellEvents::wireCheckBox(TxCheckBox *box, CellPlace place)
 {
-    connect(box, &TxCheckBox::entered, this, [this, box] {
-        CellPlace place;
-        if (placeOf(box, &place) && isRealEnter(box))
+    connect(box, &TxCheckBox::entered, this, [=, this] {
+        if (isRealEnter(box))
             m_input.enterCheckBox(place);
     });
-    connect(box, &TxCheckBox::exited, this, [this, box] {
-        CellPlace place;
-        if (placeOf(box, &place) && isRealExit(box))
+    connect(box, &TxCheckBox::exited, this, [=, this] {
+        if (isRealExit(box))
             m_input.leaveCheckBox(place, box->isChecked());
     });
-    connect(box, &TxCheckBox::clicked, this, [this, box] { commit(box); });
+    connect(box, &TxCheckBox::clicked, this,
+            [=, this] { m_input.tapCheckBox(place, box->isChecked()); });
 }
 
-void CellEvents::wireButton(TColorSpeedButton *button, bool toggle)
+void CellEvents::wireButton(TColorSpeedButton *button, CellPlace place, bool toggle)
 {
-    CellPlace place;
-    if (!placeOf(button, &place))
-        return;
-    connect(button, &QAbstractButton::pressed, this, [this, place] { m_input.pressButton(place); });
-    connect(button, &QAbstractButton::released, this,
-            [this, place] { m_input.releaseButton(place); });
+    connect(button, &QAbstractButton::pressed, this, [=, this] { m_input.pressButton(place); });
+    connect(button, &QAbstractButton::released, this, [=, this] { m_input.releaseButton(place); });
     if (toggle)
-        connect(button, &QAbstractButton::clicked, this,
-                [this, place] { m_input.tapToggle(place); });
+        connect(button, &QAbstractButton::clicked, this, [=, this] { m_input.tapToggle(place); });
     else
-        connect(button, &QAbstractButton::clicked, this,
-                [this, place] { m_input.tapButton(place); });
+        connect(button, &QAbstractButton::clicked, this, [=, this] { m_input.tapButton(place); });
 }
 
 void CellEvents::commit(QWidget *control)

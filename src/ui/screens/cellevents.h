@@ -44,10 +44,10 @@ private:
     bool isRealEnter(QWidget *control);
     bool isRealExit(QWidget *control);
 
-    void wireEdit(TxEdit *edit);
-    void wireList(TxComboBox *list);
-    void wireCheckBox(TxCheckBox *box);
-    void wireButton(TColorSpeedButton *button, bool toggle);
+    void wireEdit(TxEdit *edit, CellPlace place);
+    void wireList(TxComboBox *list, CellPlace place);
+    void wireCheckBox(TxCheckBox *box, CellPlace place);
+    void wireButton(TColorSpeedButton *button, CellPlace place, bool toggle);
 
     CellInput &m_input;
     QPointer<QWidget> m_entered;
