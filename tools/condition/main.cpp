@@ -2,8 +2,8 @@
 // process of its own, so that a condition that eats memory or never ends takes down only this
 // helper. The terminal starts it, sends one script per request frame on stdin, reads one answer
 // frame per request on stdout, and kills it when an answer does not come within the time limit.
-#include "core/commands/conditionprotocol.h"
 #include "conditionengine.h"
+#include "core/commands/conditionprotocol.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -26,8 +26,10 @@ constexpr rlim_t kAddressSpaceLimit = rlim_t(256) << 20;
 
 void limitResources()
 {
-    const rlimit addressSpace{kAddressSpaceLimit, kAddressSpaceLimit};
-    setrlimit(RLIMIT_AS, &addressSpace);
+    if (kHelperLimitsMemory) {
+        const rlimit addressSpace{kAddressSpaceLimit, kAddressSpaceLimit};
+        setrlimit(RLIMIT_AS, &addressSpace);
+    }
     const rlimit noCore{0, 0}; // a condition that ran out of memory leaves no core file behind
     setrlimit(RLIMIT_CORE, &noCore);
     // The helper must not outlive the terminal, even while it runs a condition that never ends.

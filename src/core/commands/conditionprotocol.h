@@ -26,6 +26,21 @@ struct ConditionAnswer {
 // Frames larger than this are refused: no honest request or answer comes near it.
 inline constexpr quint32 kMaxConditionFrame = 16u << 20;
 
+// Whether the helper bounds its address space. AddressSanitizer reserves terabytes of address
+// space for its shadow memory, so a checked build of the helper could not start under the limit:
+// it keeps the time limit only.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kHelperLimitsMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kHelperLimitsMemory = false;
+#else
+inline constexpr bool kHelperLimitsMemory = true;
+#endif
+#else
+inline constexpr bool kHelperLimitsMemory = true;
+#endif
+
 QByteArray encodeFrame(const QByteArray &payload);
 // The payload of a frame whose four-byte header is given; nullopt when the header is too large.
 std::optional<quint32> frameLength(const char header[4]);

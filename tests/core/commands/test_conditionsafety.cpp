@@ -1,6 +1,7 @@
 // "if" conditions under hostile or careless input: typed values never become code, and no script
 // can freeze or take down the terminal.
 #include "core/commands/commandfixture.h"
+#include "core/commands/conditionprotocol.h"
 #include "core/commands/conditionscript.h"
 #include "core/commands/extradata.h"
 #include "core/commands/scriptcondition.h"
@@ -177,7 +178,9 @@ TEST(ConditionEvaluatorBounds, HostileScriptsEndAsErrorsWithinTheirBounds)
          u"throw {toString:function(){for(;;);}}"_s, u"例外"_s, 0, 1000},
         {"thrown error", u"null.x"_s, u"TypeError"_s, 0, 1000},
         {"endless loop", u"(function(){while(true){}})()"_s, tooLong, limit - 50, limit + 1500},
-        {"string doubling", u"var s='x';while(true)s+=s;"_s, died, 0, limit + 1500},
+        // Without the address-space limit (a sanitizer build) the time limit ends it instead.
+        {"string doubling", u"var s='x';while(true)s+=s;"_s, kHelperLimitsMemory ? died : QString(),
+         0, limit + 1500},
         {"array built by a native call", u"new Array(1e9).fill(1).length"_s, QString(), 0,
          limit + 1500},
     };
@@ -202,6 +205,8 @@ TEST(ConditionEvaluatorBounds, HostileScriptsEndAsErrorsWithinTheirBounds)
 
 TEST_F(ConditionSafety, AConditionThatRunsOutOfMemoryIsAnErrorAndTheNextOneRuns)
 {
+    if (!kHelperLimitsMemory)
+        GTEST_SKIP() << "a sanitizer build of the helper has no address-space limit";
     setValues(u"12"_s);
     const auto [branch, elapsed] = branchOf(u"'x'.repeat(2e8).length>0"_s);
     EXPECT_EQ(branch, QString());
