@@ -91,7 +91,7 @@ void loadScreen(const QString &screenId)
     EntryModel model(session);
     model.state().ScrnID = screenId;
     try {
-        loadScreenDefinition(model, packageFolder() + u'/' + kGroup);
+        loadScreenDefinition(model, packageFolder(), kGroup);
     } catch (const Error &) {
         return;
     }
