@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace velmora {
 namespace {
 
@@ -29,6 +31,42 @@ QString keyOf(const QString &line)
     return line.left(eq).trimmed();
 }
 
+// The byte lines of a file, cut like splitLines: at CR LF, CR or LF. In cp932 and UTF-8 neither
+// byte ever stands inside a character, so each line can be kept and decoded on its own.
+QList<QByteArray> splitByteLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << bytes.mid(start);
+    return lines;
+}
+
+bool keepsByteLines(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Cp932 || encoding == TextEncoding::Utf8WithMark;
+}
+
+QString decodeLine(const QByteArray &bytes, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Cp932 ? decodeCp932(bytes) : QString::fromUtf8(bytes);
+}
+
+QByteArray encodeLine(const QString &text, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Cp932 ? encodeCp932(text) : text.toUtf8();
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
@@ -39,6 +77,7 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
 bool IniFile::load()
 {
     m_lines.clear();
+    m_rawLines.clear();
     QFile file(m_path);
     if (!file.exists())
         return true;
@@ -48,10 +87,21 @@ bool IniFile::load()
     }
     const QByteArray bytes = file.readAll();
     m_encoding = textEncodingOf(bytes);
-    const QString text = decodeTextFile(bytes);
-    m_lineBreak =
-        text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    m_lines = splitLines(text);
+    m_lineBreak = decodeTextFile(bytes).contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n")
+                                                                         : QStringLiteral("\n");
+    m_rawLines.clear();
+    if (!keepsByteLines(m_encoding)) {
+        m_lines = splitLines(decodeTextFile(bytes));
+        m_rawLines.resize(m_lines.size());
+        return true;
+    }
+    // Each line keeps its bytes: a line that does not decode cleanly (a stray mark, a byte that
+    // is no cp932) is written back exactly as it was unless its own key is written.
+    const QByteArray body = m_encoding == TextEncoding::Utf8WithMark ? bytes.mid(3) : bytes;
+    for (const QByteArray &line : splitByteLines(body)) {
+        m_lines << decodeLine(line, m_encoding);
+        m_rawLines.emplace_back(line);
+    }
     return true;
 }
 
@@ -123,21 +173,43 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         // The key keeps the spelling it has in the file; only the value changes.
         QString &text = m_lines[existing];
         text = text.left(text.indexOf(u'=') + 1) + value;
+        m_rawLines[size_t(existing)].reset();
         return;
     }
     const QString line = key + u'=' + value;
     const qsizetype start = findSection(section);
     if (start < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << (u'[' + section + u']') << line;
+            insertLine(m_lines.size(), QString());
+        insertLine(m_lines.size(), u'[' + section + u']');
+        insertLine(m_lines.size(), line);
         return;
     }
     // Append after the last non-empty line of the section.
     qsizetype at = sectionEnd(start);
     while (at > start + 1 && m_lines[at - 1].trimmed().isEmpty())
         --at;
+    insertLine(at, line);
+}
+
+void IniFile::insertLine(qsizetype at, const QString &line)
+{
     m_lines.insert(at, line);
+    m_rawLines.insert(m_rawLines.begin() + at, std::nullopt);
+}
+
+QByteArray IniFile::encoded() const
+{
+    if (!keepsByteLines(m_encoding))
+        return encodeTextFile(m_lines.join(m_lineBreak) + m_lineBreak, m_encoding);
+    QByteArray bytes = encodeTextFile(QString(), m_encoding); // the mark, if the file has one
+    const QByteArray lineBreak = encodeLine(m_lineBreak, m_encoding);
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QByteArray> &raw = m_rawLines[size_t(i)];
+        bytes += raw ? *raw : encodeLine(m_lines[i], m_encoding);
+        bytes += lineBreak;
+    }
+    return bytes;
 }
 
 bool IniFile::save()
@@ -147,7 +219,7 @@ bool IniFile::save()
         m_error = file.errorString();
         return false;
     }
-    const QByteArray bytes = encodeTextFile(m_lines.join(m_lineBreak) + m_lineBreak, m_encoding);
+    const QByteArray bytes = encoded();
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();
         return false;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace velmora {
 
 // A small INI file in the Windows manner: [Section] lines and key=value lines, section and key
@@ -40,9 +43,13 @@ private:
     qsizetype findSection(const QString &section) const;
     qsizetype sectionEnd(qsizetype sectionLine) const;
     qsizetype findKey(const QString &section, const QString &key) const;
+    void insertLine(qsizetype at, const QString &line);
+    QByteArray encoded() const;
 
     QString m_path;
     QStringList m_lines;
+    // The bytes each line was read from; empty for a line written since (and in UTF-16 files).
+    std::vector<std::optional<QByteArray>> m_rawLines;
     TextEncoding m_encoding = TextEncoding::Cp932;
     QString m_lineBreak = QStringLiteral("\n");
     QString m_error;

@@ -137,4 +137,22 @@ TEST(IniFile, SavesInTheEncodingAndLineBreaksItWasReadIn)
     }
 }
 
+TEST(IniFile, LinesThatDoNotDecodeAreWrittenBackByteForByte)
+{
+    // A stray UTF-8 mark and a byte that is no cp932 on lines the save does not touch.
+    const QByteArray stray = "\xEF\xBB\xBF;=~/data\r\nE=/media/\x80\xFD\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DatabaseInfo.Ini"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FireDAC]\r\nSDCARDPATH=D\r\n" + stray);
+    file.close();
+
+    IniFile ini(path);
+    ini.writeString(u"FireDAC"_s, u"SDCARDPATH"_s, u"E"_s);
+    ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[FireDAC]\r\nSDCARDPATH=E\r\n" + stray);
+}
+
 } // namespace
