@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <optional>
-
 namespace velmora {
 namespace {
 
@@ -100,7 +98,7 @@ bool IniFile::load()
     const QByteArray body = m_encoding == TextEncoding::Utf8WithMark ? bytes.mid(3) : bytes;
     for (const QByteArray &line : splitByteLines(body)) {
         m_lines << decodeLine(line, m_encoding);
-        m_rawLines.emplace_back(line);
+        m_rawLines.push_back({line, true});
     }
     return true;
 }
@@ -173,7 +171,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         // The key keeps the spelling it has in the file; only the value changes.
         QString &text = m_lines[existing];
         text = text.left(text.indexOf(u'=') + 1) + value;
-        m_rawLines[size_t(existing)].reset();
+        m_rawLines[size_t(existing)].kept = false;
         return;
     }
     const QString line = key + u'=' + value;
@@ -195,7 +193,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 void IniFile::insertLine(qsizetype at, const QString &line)
 {
     m_lines.insert(at, line);
-    m_rawLines.insert(m_rawLines.begin() + at, std::nullopt);
+    m_rawLines.insert(m_rawLines.begin() + at, RawLine());
 }
 
 QByteArray IniFile::encoded() const
@@ -205,8 +203,8 @@ QByteArray IniFile::encoded() const
     QByteArray bytes = encodeTextFile(QString(), m_encoding); // the mark, if the file has one
     const QByteArray lineBreak = encodeLine(m_lineBreak, m_encoding);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QByteArray> &raw = m_rawLines[size_t(i)];
-        bytes += raw ? *raw : encodeLine(m_lines[i], m_encoding);
+        const RawLine &raw = m_rawLines[size_t(i)];
+        bytes += raw.kept ? raw.bytes : encodeLine(m_lines[i], m_encoding);
         bytes += lineBreak;
     }
     return bytes;

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 namespace velmora {
@@ -48,8 +47,12 @@ private:
 
     QString m_path;
     QStringList m_lines;
-    // The bytes each line was read from; empty for a line written since (and in UTF-16 files).
-    std::vector<std::optional<QByteArray>> m_rawLines;
+    // The bytes each line was read from; not kept for a line written since (and in UTF-16 files).
+    struct RawLine {
+        QByteArray bytes;
+        bool kept = false;
+    };
+    std::vector<RawLine> m_rawLines;
     TextEncoding m_encoding = TextEncoding::Cp932;
     QString m_lineBreak = QStringLiteral("\n");
     QString m_error;
