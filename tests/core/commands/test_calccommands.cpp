@@ -73,6 +73,17 @@ TEST_F(CalcFixture, EvaluationErrorShowsTheCalcErrorBoxAndTheLineGoesOn)
     EXPECT_TRUE(port.errors.isEmpty());
 }
 
+// SQLite would read "5--3" as 5 followed by a comment: a wrong result without a word.
+TEST_F(CalcFixture, ANegativeValueAfterAMinusIsAnErrorNotACutFormula)
+{
+    put(1, 0, u"N"_s, u"@A"_s, u"5"_s);
+    put(1, 1, u"N"_s, u"@B"_s, u"-3"_s);
+    calc(uR"~(calc("%D","[@A]-[@B]","F");calc("%E","[@A]-([@B])","F"))~"_s);
+    EXPECT_EQ(port.messageTitles, QStringList{u"計算エラー"_s});
+    EXPECT_EQ(extraValue(session, u"%D"_s), QString());
+    EXPECT_EQ(extraValue(session, u"%E"_s), u"8"_s);
+}
+
 TEST_F(CalcFixture, StoresByTheTargetsFirstCharacter)
 {
     put(1, 0, u"N"_s, u"@X"_s, u"617.28"_s);
