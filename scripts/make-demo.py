@@ -27,6 +27,18 @@ KEY_ON_LOAD = ('setkey("@HINBAN,@LOT");getextra("%HINBAN","@HINBAN","show");'
                'getextra("%LOT","@LOT","show");read()')
 KEY_ON_CLOSE = 'putextra("%HINBAN","@HINBAN");putextra("%LOT","@LOT")'
 
+# Averages are shown in millimetres with three decimals.
+MM3 = '"N","#,##0.000","3","R"'
+
+
+def recalc(row, group_average):
+    """A measurement re-runs its row's average, its group's average and the judgement."""
+    return f'docalc("onEnter.AVG{row},onEnter.{group_average},onEnter.HT")'
+
+
+RECALC_ALL = ('docalc("' + ",".join(f"onEnter.AVG{i}" for i in range(1, 6)) +
+              ',onEnter.MA,onEnter.MB,onEnter.HT")')
+
 COLUMNS = {
     "DocID": 0, "DocVer": 1, "ScreenID": 2, "RowType": 3, "Row": 4, "Column": 5, "PrtType": 6,
     "CellType": 7, "Desc": 8, "Address": 9, "AddressNextPos": 10, "TagID": 11,
@@ -162,13 +174,13 @@ def inspection_sheet():
                 Format='"N","#,##0.00","2","R"', TextArrangeHorizontal="R",
                 Data1Lower="24.95", Data1LowerCheck=">=", Data1Upper="25.05",
                 Data1UpperCheck="<=", CheckBoxGroupID="dimA", InputMaxLength=7,
-                CndInp="@HINBAN,@LOT")
+                CndInp="@HINBAN,@LOT", onClick=recalc(i, "MA"))
         x += 174
         s1.cell("N", x, y, 170, 44, f"@B{i}", Desc=f"寸法B 試料{i} (規格 12.50±0.03)",
                 Format='"N","0.00","2","R"', TextArrangeHorizontal="R",
                 Data1Lower="12.47", Data1LowerCheck=">=", Data1Upper="12.53",
                 Data1UpperCheck="<=", CheckBoxGroupID="dimB", InputMaxLength=7,
-                CndInp="@HINBAN,@LOT")
+                CndInp="@HINBAN,@LOT", onClick=recalc(i, "MB"))
         x += 174
         s1.cell("X", x + 24, y + 4, 40, 36, f"@X{i}", Desc=f"外観 試料{i}: 傷・打痕なし",
                 Color=INPUT_BG, Params='"green"')
@@ -181,18 +193,38 @@ def inspection_sheet():
         s1.cell("G", x, y, 110, 44, f"@G{i}", Desc=f"再検査 試料{i}", DataDefault="再検",
                 CheckBoxGroupID=f"re{i}")
         x += 114
+        # The row average, once both measurements are in.
         s1.cell("A", x, y, 170, 44, f"@AVG{i}", Desc=f"平均 試料{i}", FontSize=22,
-                RulerType="F")
+                RulerType="F", Format=MM3,
+                onClick=(f'calc("@AVG{i}","CASE WHEN \'[@A{i}]\'=\'0\' OR \'[@B{i}]\'=\'0\' '
+                         f'THEN NULL ELSE round(([@A{i}]+[@B{i}])/2.0,3) END","AVG{i}")'))
         x += 174
         s1.cell("E", x, y, 150, 44, f"@CODE{i}", Desc=f"不良コード 試料{i}", InputMaxLength=6)
         x += 154
         s1.cell("S", x, y, 120, 44, DataDefault="", Color=PANEL_BG, RulerType="F")
+    # The group averages and the judgement; a measurement re-runs them through docalc.
     s1.new_row()
-    s1.cell("B", 8, 300, 180, 50, "@CLEAR", Desc="入力を消去します", DataDefault="クリア",
+    s1.cell("S", 8, 292, 60, 44, DataDefault="平均", FontSize=20, Color=TITLE_BG)
+    s1.cell("A", 72, 292, 170, 44, "@MEANA", Desc="寸法A の平均", FontSize=22, Format=MM3,
+            onClick='average("@MEANA","dimA","","MA")')
+    s1.cell("A", 246, 292, 170, 44, "@MEANB", Desc="寸法B の平均", FontSize=22, Format=MM3,
+            onClick='average("@MEANB","dimB","","MB")')
+    s1.cell("A", 420, 292, 834, 44, "@HANTEI", Desc="寸法の判定", FontSize=20,
+            TextArrangeHorizontal="L",
+            onClick=('calc("%MEANA","round([@MEANA],3)","HT");'
+                     'calc("%MEANB","round([@MEANB],3)","HT");'
+                     'calc("%HANTEI","CASE WHEN [@MEANA] BETWEEN 24.95 AND 25.05 AND [@MEANB] '
+                     'BETWEEN 12.47 AND 12.53 THEN \'規格内\' ELSE \'規格外\' END","HT");'
+                     'str("@HANTEI","寸法A 平均 [%MEANA] mm / 寸法B 平均 [%MEANB] mm : [%HANTEI]",'
+                     '"HT","I")'))
+    s1.new_row()
+    s1.cell("B", 8, 344, 180, 50, "@CLEAR", Desc="入力を消去します", DataDefault="クリア",
             FontSize=22, onClick="clear()")
-    s1.cell("B", 196, 300, 180, 50, "@NEXT", Desc="測定値の画面へ", DataDefault="測定値へ",
+    s1.cell("B", 196, 344, 180, 50, "@NEXT", Desc="測定値の画面へ", DataDefault="測定値へ",
             FontSize=22, onClick='changescreen("S02")')
-    s1.cell("S", 384, 300, 870, 50, DataDefault="規格外の値は赤で表示されます。\\n保留の試料は班長に報告してください。",
+    s1.cell("B", 384, 344, 180, 50, "@RECALC", Desc="平均と判定を計算し直します",
+            DataDefault="再計算", FontSize=22, onClick=RECALC_ALL)
+    s1.cell("S", 572, 344, 682, 50, DataDefault="規格外の値は赤で表示されます。\\n保留の試料は班長に報告してください。",
             Color=PANEL_BG, FontColor="#333333", FontSize=18, TextArrangeHorizontal="L",
             RulerType="0")
     s1.chain_focus()

@@ -44,7 +44,16 @@ public:
     {
         return ask({title, message, QString(), QString()});
     }
-    void showMessage(const QString &message) override { messages << message; }
+    void showMessage(const QString &message) override
+    {
+        messages << message;
+        messageTitles << QString();
+    }
+    void showInformation(const QString &title, const QString &message) override
+    {
+        messages << message;
+        messageTitles << title;
+    }
     void showError(const QString &message) override { errors << message; }
 
     // ScreenPort
@@ -102,6 +111,7 @@ public:
 
     std::vector<Question> questions;
     QStringList messages;
+    QStringList messageTitles; // the caption of each message, empty for an uncaptioned one
     QStringList errors;
     std::vector<Place> shown;
     QStringList shownData;

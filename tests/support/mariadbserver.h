@@ -93,6 +93,20 @@ public:
         return q;
     }
 
+    // Writes a DatabaseInfo.Ini into the folder that puts the terminal in server mode on this
+    // database.
+    void writeServerIni(const QString &folder, int port, const QString &password) const
+    {
+        QFile file(folder + QStringLiteral("/DatabaseInfo.Ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSDATABASE=%1\n"
+                                  "MYSPORT=%2\nMYSPASSWORD=%3\n")
+                       .arg(m_name)
+                       .arg(port)
+                       .arg(password)
+                       .toUtf8());
+    }
+
 private:
     QString m_connection;
     QString m_name;

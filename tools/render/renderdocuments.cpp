@@ -1,5 +1,6 @@
 #include "render/renderdocuments.h"
 
+#include "core/commands/commandrunner.h"
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/format/changedataformat.h"
@@ -10,8 +11,8 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
-#include "ui/screens/selectionscreen.h"
 #include "ui/screens/primarydisplay.h"
+#include "ui/screens/selectionscreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,8 +81,19 @@ bool grabTo(QWidget &widget, const QString &folder, const QString &name)
     return ok;
 }
 
+// Runs the command line of a button as a tap would, so computed cells show their values.
+void press(Tvelmora02Frm &form, const QString &button)
+{
+    EntryModel &model = form.model();
+    if (button.isEmpty() || !model.GetCellInfoTemp(button, -999))
+        return;
+    const TCellInfo &info = model.session().CellInfoTemp;
+    form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
+}
+
 bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
-                 std::initializer_list<Value> values, const QString &folder, const QString &name)
+                 std::initializer_list<Value> values, const QString &button, const QString &folder,
+                 const QString &name)
 {
     ConsoleDialogs dialogs;
     Tvelmora02Frm form(session, db, &dialogs);
@@ -102,6 +114,7 @@ bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, cons
     state.ScrnID = screen;
     form.FormShow();
     fill(form, values);
+    press(form, button);
     return grabTo(form, folder, name);
 }
 
@@ -134,25 +147,27 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
             selection.GrpListClick(selection.GrpList()->row(groups.front()));
         }
         bool ok = grabTo(selection, folder, QStringLiteral("selection.png"));
-        ok = renderEntry(session, db, QStringLiteral("G001"), QStringLiteral("S01"),
-                         {{u"@HINBAN", u"BR100A"},
-                          {u"@LOT", u"4211"},
-                          {u"@KENSABI", u"20261212"},
-                          {u"@KENSASHA", u"山田 太郎"},
-                          {u"@KOTEI", u"工程内検査"},
-                          {u"@START", u"0830"},
-                          {u"@LINE", u"A2"},
-                          {u"@A1", u"25.012"},
-                          {u"@B1", u"12.488"},
-                          {u"@X1", u"1"},
-                          {u"@J1", u"合格"},
-                          {u"@A2", u"24.987"},
-                          {u"@B2", u"12.505"},
-                          {u"@X2", u"1"},
-                          {u"@J2", u"合格"},
-                          {u"@A3", u"25.061"}},
-                         folder, QStringLiteral("entry-landscape.png")) &&
-             ok;
+        ok =
+            renderEntry(session, db, QStringLiteral("G001"), QStringLiteral("S01"),
+                        {{u"@HINBAN", u"BR100A"},
+                         {u"@LOT", u"4211"},
+                         {u"@KENSABI", u"20261212"},
+                         {u"@KENSASHA", u"山田 太郎"},
+                         {u"@KOTEI", u"工程内検査"},
+                         {u"@START", u"0830"},
+                         {u"@LINE", u"A2"},
+                         {u"@A1", u"25.012"},
+                         {u"@B1", u"12.488"},
+                         {u"@X1", u"1"},
+                         {u"@J1", u"合格"},
+                         {u"@A2", u"24.987"},
+                         {u"@B2", u"12.505"},
+                         {u"@X2", u"1"},
+                         {u"@J2", u"合格"},
+                         {u"@A3", u"25.061"},
+                         {u"@B3", u"12.512"}},
+                        QStringLiteral("@RECALC"), folder, QStringLiteral("entry-landscape.png")) &&
+            ok;
         ok = renderEntry(session, db, QStringLiteral("G002"), QStringLiteral("P1"),
                          {{u"@SAGYOSHA", u"佐藤 花子"},
                           {u"@HIZUKE", u"20261212"},
@@ -164,7 +179,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                           {u"@TQ2", u"21.8"},
                           {u"@PAINT1", u"1"},
                           {u"@DAY", u"1"}},
-                         folder, QStringLiteral("entry-portrait.png")) &&
+                         QString(), folder, QStringLiteral("entry-portrait.png")) &&
              ok;
         return ok;
     } catch (const Error &e) {

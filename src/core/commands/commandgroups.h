@@ -10,5 +10,6 @@ void registerConditionCommands(CommandRegistry &registry); // if, ifstr, comp
 void registerTextCommands(CommandRegistry &registry);      // trim, settext
 void registerScreenCommands(CommandRegistry &registry);    // changescreen, screenlist, sync,
                                                            // read, clear
+void registerCalcCommands(CommandRegistry &registry);      // calc, sum, average, str, docalc
 
 } // namespace velmora

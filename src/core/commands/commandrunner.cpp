@@ -24,7 +24,7 @@ CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &r
 
 CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
                              const CommandRegistry &registry)
-    : m_context{model, port, records, *this, m_conditions}, m_registry(registry)
+    : m_context{model, port, records, *this, m_conditions, m_localFormulas}, m_registry(registry)
 {
     initCommandTable(Cmd);
     initCommandTable(CmdTemp);

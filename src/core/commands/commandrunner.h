@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commands/commandcontext.h"
+#include "core/commands/localformulaengine.h"
 #include "core/commands/scriptcondition.h"
 #include "core/model/cellattr.h"
 
@@ -27,6 +28,8 @@ public:
     CommandRunner &operator=(const CommandRunner &) = delete;
 
     CommandContext &context() { return m_context; }
+    // The engine of calculations in server mode; null leaves server mode without one.
+    void setServerFormulas(FormulaEngine *engine) { m_context.serverFormulas = engine; }
 
     static constexpr int MaxRunDepth = 32;
 
@@ -56,6 +59,7 @@ private:
     template <typename F> bool guarded(F &&body);
 
     ConditionEvaluator m_conditions; // its helper lives as long as the screen's runner
+    LocalFormulaEngine m_localFormulas;
     CommandContext m_context;
     const CommandRegistry &m_registry;
     int m_depth = 0;

@@ -11,6 +11,7 @@ CommandRegistry buildStandardCommands()
     registerConditionCommands(registry);
     registerTextCommands(registry);
     registerScreenCommands(registry);
+    registerCalcCommands(registry);
     return registry;
 }
 

@@ -21,6 +21,8 @@ public:
     virtual bool askWarning(const QString &title, const QString &message) = 0;
     // A modal information message.
     virtual void showMessage(const QString &message) = 0;
+    // A modal information message under its own caption.
+    virtual void showInformation(const QString &title, const QString &message) = 0;
     // The general error display: an error that ended a command line or handler.
     virtual void showError(const QString &message) = 0;
 };

@@ -46,6 +46,11 @@ void MessageBoxDialogs::showMessage(const QString &message)
     showBox(QMessageBox::Information, m_screen, QStringLiteral("VELMORA"), message);
 }
 
+void MessageBoxDialogs::showInformation(const QString &title, const QString &message)
+{
+    showBox(QMessageBox::Information, m_screen, title, message);
+}
+
 void MessageBoxDialogs::showError(const QString &message)
 {
     showBox(QMessageBox::Critical, m_screen, QStringLiteral("VELMORA"), message);
@@ -73,6 +78,8 @@ bool ConsoleDialogs::askWarning(const QString &, const QString &)
 }
 
 void ConsoleDialogs::showMessage(const QString &) {}
+
+void ConsoleDialogs::showInformation(const QString &, const QString &) {}
 
 void ConsoleDialogs::showError(const QString &message)
 {

@@ -17,6 +17,7 @@ public:
                   const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
+    void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
 
 private:
@@ -32,6 +33,7 @@ public:
                   const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
+    void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
 };
 

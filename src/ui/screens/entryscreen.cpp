@@ -2,6 +2,7 @@
 
 #include "core/commands/commandrunner.h"
 #include "core/commands/screencommands.h"
+#include "core/commands/serverformulaengine.h"
 #include "core/common/error.h"
 #include "core/config/terminalconfig.h"
 #include "core/input/cellinput.h"
@@ -112,6 +113,8 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_model.grid().clear();
     m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
+    m_serverFormulas = std::make_unique<ServerFormulaEngine>(db);
+    m_runner->setServerFormulas(m_serverFormulas.get());
     m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
     m_events = new CellEvents(*m_input, this);
@@ -562,6 +565,11 @@ bool Tvelmora02Frm::askWarning(const QString &title, const QString &message)
 void Tvelmora02Frm::showMessage(const QString &message)
 {
     m_dialogs->showMessage(message);
+}
+
+void Tvelmora02Frm::showInformation(const QString &title, const QString &message)
+{
+    m_dialogs->showInformation(title, message);
 }
 
 void Tvelmora02Frm::showError(const QString &message)

@@ -19,6 +19,7 @@ namespace velmora {
 class CellEvents;
 class CellInput;
 class CommandRunner;
+class FormulaEngine;
 class RecordStore;
 class TColorSpeedButton;
 class TvelmoraDBFrm;
@@ -109,6 +110,7 @@ public:
                   const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
+    void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
     void showCellValue(int row, int column) override;
     void showEditText(int row, int column, const QString &text) override;
@@ -167,6 +169,7 @@ private:
     Dialogs *m_dialogs;
     QPointer<QWidget> m_loadingScreen;
     std::unique_ptr<RecordStore> m_records;
+    std::unique_ptr<FormulaEngine> m_serverFormulas; // calculations in server mode
     std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<CellInput> m_input;
     QHash<quint32, QWidget *> m_controls; // by row * 1000 + column

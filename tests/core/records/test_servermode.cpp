@@ -34,14 +34,7 @@ protected:
 
     void writeIni(int port, const QString &password = u"tiro"_s)
     {
-        QFile file(dir.filePath(u"DatabaseInfo.Ini"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSDATABASE=%1\n"
-                                  "MYSPORT=%2\nMYSPASSWORD=%3\n")
-                       .arg(scratch->name())
-                       .arg(port)
-                       .arg(password)
-                       .toUtf8());
+        scratch->writeServerIni(dir.path(), port, password);
     }
     QString exe() const { return dir.filePath(u"velmora"_s); }
 

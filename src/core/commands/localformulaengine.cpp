@@ -1,0 +1,161 @@
+#include "core/commands/localformulaengine.h"
+
+#include "core/commands/formulacheck.h"
+#include "core/common/error.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+const QString kCannotOpen = QStringLiteral("計算用のデータベースを開けません: %1");
+const QString kNotOneExpression = QStringLiteral("計算式が一つの式ではありません。");
+constexpr int kProgressSteps = 100; // virtual machine steps between two looks at the clock
+
+using Unary = double (*)(double);
+using Binary = double (*)(double, double);
+
+// A math function SQLite may have been built without, in C++; a NaN result reads as NULL, as in
+// SQLite's own math functions.
+struct MathFunction {
+    const char *name;
+    int arguments;
+    Unary unary;
+    Binary binary;
+};
+
+const MathFunction kMathFunctions[] = {
+    {"sqrt", 1, [](double x) { return std::sqrt(x); }, nullptr},
+    {"cbrt", 1, [](double x) { return std::cbrt(x); }, nullptr},
+    {"exp", 1, [](double x) { return std::exp(x); }, nullptr},
+    {"ln", 1, [](double x) { return std::log(x); }, nullptr},
+    {"log", 1, [](double x) { return std::log10(x); }, nullptr},
+    {"log10", 1, [](double x) { return std::log10(x); }, nullptr},
+    {"log2", 1, [](double x) { return std::log2(x); }, nullptr},
+    {"sin", 1, [](double x) { return std::sin(x); }, nullptr},
+    {"cos", 1, [](double x) { return std::cos(x); }, nullptr},
+    {"tan", 1, [](double x) { return std::tan(x); }, nullptr},
+    {"asin", 1, [](double x) { return std::asin(x); }, nullptr},
+    {"acos", 1, [](double x) { return std::acos(x); }, nullptr},
+    {"atan", 1, [](double x) { return std::atan(x); }, nullptr},
+    {"sinh", 1, [](double x) { return std::sinh(x); }, nullptr},
+    {"cosh", 1, [](double x) { return std::cosh(x); }, nullptr},
+    {"tanh", 1, [](double x) { return std::tanh(x); }, nullptr},
+    {"power", 2, nullptr, [](double x, double y) { return std::pow(x, y); }},
+    {"pow", 2, nullptr, [](double x, double y) { return std::pow(x, y); }},
+    {"atan2", 2, nullptr, [](double y, double x) { return std::atan2(y, x); }},
+};
+
+void callMath(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const auto *function = static_cast<const MathFunction *>(sqlite3_user_data(context));
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(context);
+    }
+    const double x = sqlite3_value_double(argv[0]);
+    const double result =
+        argc == 1 ? function->unary(x) : function->binary(x, sqlite3_value_double(argv[1]));
+    if (std::isnan(result))
+        return sqlite3_result_null(context);
+    sqlite3_result_double(context, result);
+}
+
+bool sqliteKnows(sqlite3 *db, const MathFunction &function)
+{
+    const QByteArray probe =
+        QByteArray("select ") + function.name + (function.arguments == 1 ? "(1)" : "(1,1)");
+    sqlite3_stmt *statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, probe.constData(), -1, &statement, nullptr);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_OK;
+}
+
+QString lastError(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+} // namespace
+
+FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
+{
+    const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? lastError(m_db) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        throw Error(kCannotOpen.arg(message));
+    }
+    sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_limits.maxValueBytes);
+    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, kMaxFormulaLength + 64);
+    sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    addMissingMathFunctions();
+    sqlite3_set_authorizer(m_db, &FormulaSandbox::authorize, this);
+    sqlite3_progress_handler(m_db, kProgressSteps, &FormulaSandbox::progress, this);
+}
+
+FormulaSandbox::~FormulaSandbox()
+{
+    sqlite3_close(m_db);
+}
+
+// Debian's SQLite has the math functions but not cbrt; a build without them gets all of them.
+void FormulaSandbox::addMissingMathFunctions()
+{
+    for (const MathFunction &function : kMathFunctions) {
+        if (sqliteKnows(m_db, function))
+            continue;
+        sqlite3_create_function(m_db, function.name, function.arguments,
+                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                const_cast<MathFunction *>(&function), &callMath, nullptr, nullptr);
+    }
+}
+
+int FormulaSandbox::authorize(void *, int action, const char *, const char *function, const char *,
+                              const char *)
+{
+    if (action == SQLITE_SELECT)
+        return SQLITE_OK;
+    if (action == SQLITE_FUNCTION && function &&
+        isAllowedFormulaFunction(QString::fromUtf8(function)))
+        return SQLITE_OK;
+    return SQLITE_DENY;
+}
+
+int FormulaSandbox::progress(void *self)
+{
+    const auto *sandbox = static_cast<FormulaSandbox *>(self);
+    return sandbox->m_clock.elapsed() > sandbox->m_limits.timeMs ? 1 : 0;
+}
+
+QString FormulaSandbox::evaluate(const QString &formula)
+{
+    const QByteArray sql = QStringLiteral("select CAST(%1 AS TEXT) as calc").arg(formula).toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    m_clock.start();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, &tail) != SQLITE_OK)
+        throw Error(lastError(m_db));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, &sqlite3_finalize);
+    if (!statement || !QByteArray(tail).trimmed().isEmpty())
+        throw Error(kNotOneExpression);
+    const int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW)
+        throw Error(lastError(m_db));
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0));
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString LocalFormulaEngine::evaluate(const QString &formula)
+{
+    checkFormula(formula);
+    return m_sandbox.evaluate(formula);
+}
+
+} // namespace velmora

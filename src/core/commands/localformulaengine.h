@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/commands/formulaengine.h"
+
+#include <QElapsedTimer>
+
+struct sqlite3;
+
+namespace velmora {
+
+// An SQLite connection that evaluates one expression at a time and can reach nothing else: it
+// holds no data (an in-memory database), an authorizer lets through only a SELECT and the
+// allowed functions (no table or column, no ATTACH, PRAGMA, write or temporary object), a
+// progress handler stops an evaluation that runs past its time, and texts and blobs are kept
+// small. Results are SQLite's own: integer division stays integer and CAST(... AS TEXT) prints
+// reals as SQLite does.
+class FormulaSandbox
+{
+public:
+    struct Limits {
+        int timeMs = 2000;             // an evaluation running longer is stopped
+        int maxValueBytes = 1'000'000; // largest text or blob a function may make
+    };
+
+    explicit FormulaSandbox(Limits limits);
+    FormulaSandbox() : FormulaSandbox(Limits{}) {}
+    ~FormulaSandbox();
+    FormulaSandbox(const FormulaSandbox &) = delete;
+    FormulaSandbox &operator=(const FormulaSandbox &) = delete;
+
+    // Runs "select CAST(formula AS TEXT) as calc" and returns the field as text (NULL reads as
+    // empty). Throws velmora::Error with SQLite's message when it is refused, fails or is
+    // stopped.
+    QString evaluate(const QString &formula);
+
+private:
+    static int authorize(void *self, int action, const char *, const char *, const char *,
+                         const char *);
+    static int progress(void *self);
+    void addMissingMathFunctions();
+
+    sqlite3 *m_db = nullptr;
+    Limits m_limits;
+    QElapsedTimer m_clock;
+};
+
+// The local engine: the formula passes the expression check, then the sandbox evaluates it.
+class LocalFormulaEngine : public FormulaEngine
+{
+public:
+    QString evaluate(const QString &formula) override;
+
+private:
+    FormulaSandbox m_sandbox;
+};
+
+} // namespace velmora
