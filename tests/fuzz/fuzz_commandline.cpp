@@ -12,11 +12,11 @@
 #include "core/commands/commandrunner.h"
 #include "core/commands/substitution.h"
 #include "core/model/entrymodel.h"
-#include "fuzz/fuzzcheck.h"
 #include "core/records/recordstore.h"
 #include "core/records/sqlitedatabase.h"
-#include "support/gridcells.h"
+#include "fuzz/fuzzcheck.h"
 #include "support/fakescreen.h"
+#include "support/gridcells.h"
 
 using namespace velmora;
 
@@ -51,7 +51,7 @@ SqliteDatabase &database()
     return db;
 }
 
-struct CellSpec {
+struct SheetCell {
     int row;
     int column;
     const char16_t *type;
@@ -60,10 +60,10 @@ struct CellSpec {
     const char16_t *params;
 };
 
-// Part of the demo inspection sheet: the record key, measurements, a check box, a list and its
+// A slice of the demo inspection sheet: the record key, measurements, a check box, a list and its
 // code, a date, a time and free text. The cells hold no on-load or on-close lines, so the
 // fuzzed line is the only one that runs (apart from the branches it holds).
-const CellSpec kCells[] = {
+const SheetCell kCells[] = {
     {0, 0, u"C", u"@HINBAN", u"", u""},
     {0, 1, u"N", u"@LOT", u"", u""},
     {1, 0, u"N", u"@A1", u"\"N\",\"#,##0.00\",\"2\",\"R\"", u""},
@@ -83,11 +83,12 @@ void buildSheet(EntryModel &model)
     model.state().DocID = QStringLiteral("KS-1021");
     model.state().DocVer = QStringLiteral("3.2");
     model.state().ScrnID = QStringLiteral("S01");
-    for (const CellSpec &spec : kCells) {
-        TCellAttr &cell = test::putCell(model, spec.row, spec.column, QString::fromUtf16(spec.type),
-                                        QString::fromUtf16(spec.address));
-        cell.Format = QString::fromUtf16(spec.format);
-        cell.Params = QString::fromUtf16(spec.params);
+    for (const SheetCell &cellDef : kCells) {
+        TCellAttr &cell =
+            test::putCell(model, cellDef.row, cellDef.column, QString::fromUtf16(cellDef.type),
+                          QString::fromUtf16(cellDef.address));
+        cell.Format = QString::fromUtf16(cellDef.format);
+        cell.Params = QString::fromUtf16(cellDef.params);
     }
     model.grid().cell(1, 0).Data = QStringLiteral("12.5");
     model.grid().cell(0, 0).Data = QStringLiteral("BR701");

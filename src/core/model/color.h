@@ -9,7 +9,7 @@ namespace velmora {
 // A colour value whose low byte is red, then green, then blue.
 using TColor = std::uint32_t;
 
-// "#RRGGBB" to a colour value. Parts beyond the end of the text are empty; an empty text is
+// "#RRGGBB" to a colour value. Digits beyond the end of the text are empty; an empty text is
 // black. A text whose colour digits are not hexadecimal throws velmora::Error.
 TColor changeColor(const QString &color);
 

@@ -478,13 +478,16 @@ QWidget *Tvelmora02Frm::keyPadPanel(bool portrait) const
     return portrait ? m_keyPadP : m_keyPad;
 }
 
+bool Tvelmora02Frm::focusedCell(CellPlace *place) const
+{
+    const QWidget *focus = focusWidget();
+    return focus && cellFromControlName(focus->objectName(), &place->row, &place->column);
+}
+
 TxEdit *Tvelmora02Frm::focusedCellEdit() const
 {
-    QWidget *focus = focusWidget();
-    int row = 0, column = 0;
-    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
-        return nullptr;
-    return qobject_cast<TxEdit *>(focus);
+    CellPlace place;
+    return focusedCell(&place) ? qobject_cast<TxEdit *>(focusWidget()) : nullptr;
 }
 
 void Tvelmora02Frm::commitFocusedCell()
@@ -500,11 +503,8 @@ void Tvelmora02Frm::commitFocusedCell()
 
 bool Tvelmora02Frm::mayClearFocusedCell()
 {
-    int row = 0, column = 0;
-    QWidget *focus = focusWidget();
-    if (!focus || !cellFromControlName(focus->objectName(), &row, &column))
-        return false;
-    return m_input->mayClear({row, column});
+    CellPlace place;
+    return focusedCell(&place) && m_input->mayClear(place);
 }
 
 void Tvelmora02Frm::UnLockbtnClick()

@@ -88,7 +88,7 @@ public:
     // The control of a cell, or null.
     QWidget *cellControl(int row, int column) const;
 
-    // Parts of the frame, for the input handlers and for tests.
+    // Pieces of the frame, for the input handlers and for tests.
     QScrollArea *sH() const { return m_sH; }
     QScrollArea *sV() const { return m_sV; }
     QWidget *l_keyPad() const { return m_keyPad; }
@@ -153,6 +153,8 @@ private:
     // KeyPadHost
     QWidget *keyPadPanel(bool portrait) const override;
     TxPanel *entryBufferPanel() const override { return kbdDataPanel(); }
+    // The cell whose control has the focus; false when the focus is on no cell.
+    bool focusedCell(CellPlace *place) const;
     TxEdit *focusedCellEdit() const override;
     void commitFocusedCell() override;
     bool mayClearFocusedCell() override;
