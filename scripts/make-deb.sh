@@ -9,7 +9,9 @@ build=${1:-$root/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   "$root/scripts/build.sh" "$build"
 fi
-# Only install rules change: nothing is compiled again for this.
+# Only install rules change: nothing is compiled again for this. The tree is set back afterwards,
+# so a plain `cmake --install` keeps installing into its prefix alone.
+trap 'cmake -S "$root" -B "$build" -DVELMORA_DEB=OFF >/dev/null' EXIT
 cmake -S "$root" -B "$build" -DVELMORA_DEB=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -42,6 +44,6 @@ done
 
 if command -v lintian >/dev/null; then
   # Errors fail; warnings are printed for the record.
-  lintian --fail-on error --suppress-tags-from-file /dev/null "$deb"
+  lintian --fail-on error "$deb"
 fi
 echo "$deb"

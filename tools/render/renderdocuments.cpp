@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -139,6 +140,22 @@ struct RenderTerminal {
     }
 };
 
+// A copy of a package in the renderer's own package folder: the terminal reads nothing that
+// leads out of its package folder, a link included.
+bool copyPackage(const QString &from, const QString &to)
+{
+    if (QFileInfo::exists(to) || !QDir().mkpath(to))
+        return false;
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
 // Every screen of every document of one group, unfilled, as "<group>-<screen>.png".
 bool renderGroupScreens(Session &session, TvelmoraDBFrm &db, const QString &group,
                         const QString &folder)
@@ -173,9 +190,10 @@ bool renderPackageScreens(const QString &folder, const QStringList &packages)
         Session session;
         for (const QString &package : packages) {
             const QString group = QFileInfo(package).fileName();
-            const QString link = packageRoot.filePath(group);
-            if (!QFile::link(QFileInfo(package).absoluteFilePath(), link)) {
-                std::fprintf(stderr, "cannot render %s: another package is named %s\n",
+            if (!copyPackage(package, packageRoot.filePath(group))) {
+                std::fprintf(stderr,
+                             "cannot render %s: it cannot be copied, or another package "
+                             "is named %s\n",
                              qPrintable(package), qPrintable(group));
                 ok = false;
                 continue;
