@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-xserver-utils xdotool imagemagick
   mariadb-server mariadb-client php-cli php-mysql
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+  dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -77,8 +77,7 @@ int runTerminal(int argc, char **argv)
     WaitCursor waitCursor; // outlives the data module, which shows it around server queries
     std::unique_ptr<TvelmoraDBFrm> db;
     try {
-        const TerminalConfig config =
-            TerminalConfig::read(TerminalConfig::iniPathIn(QFileInfo(exe).absolutePath()));
+        const TerminalConfig config = TerminalConfig::read(TerminalConfig::locate(exe));
         makeDataFolders(config);
         db = std::make_unique<TvelmoraDBFrm>(config.databasePath());
         db->setBusyIndicator(&waitCursor);
@@ -90,8 +89,7 @@ int runTerminal(int argc, char **argv)
 
     int result = 0;
     {
-        const Screens screens =
-            createScreens(TerminalConfig::iniPathIn(QFileInfo(exe).absolutePath()));
+        const Screens screens = createScreens(TerminalConfig::locate(exe));
         // The document selection screen is made for each visit over the title screen; a
         // configuration or server error keeps the title screen and says why.
         screens.title->openSelectionScreen = [&](QWidget *title) {

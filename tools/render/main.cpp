@@ -340,8 +340,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installFontSubstitutes();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: velmora_render OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: velmora_render OUTPUT_FOLDER\n"
+                             "       velmora_render --packages OUTPUT_FOLDER PACKAGE...\n");
         return 2;
+    }
+    if (QString::fromLocal8Bit(argv[1]) == u"--packages" && argc >= 3) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        QDir().mkpath(folder);
+        QStringList packages;
+        for (int i = 3; i < argc; ++i)
+            packages << QString::fromLocal8Bit(argv[i]);
+        return renderPackageScreens(folder, packages) ? 0 : 1;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);

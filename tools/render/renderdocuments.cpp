@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -118,18 +120,104 @@ bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, cons
     return grabTo(form, folder, name);
 }
 
+// A terminal configuration in a temporary folder whose drive D holds the packages.
+struct RenderTerminal {
+    QTemporaryDir dir;
+    QString driveFolder;
+
+    explicit RenderTerminal(const QString &drive) : driveFolder(drive) {}
+
+    bool writeIni() const
+    {
+        QFile ini(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write(
+            QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
+                .arg(dir.filePath(QStringLiteral("data")), driveFolder)
+                .toUtf8());
+        return true;
+    }
+};
+
+// A copy of a package in the renderer's own package folder: the terminal reads nothing that
+// leads out of its package folder, a link included.
+bool copyPackage(const QString &from, const QString &to)
+{
+    if (QFileInfo::exists(to) || !QDir().mkpath(to))
+        return false;
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+// Every screen of every document of one group, unfilled, as "<group>-<screen>.png".
+bool renderGroupScreens(Session &session, TvelmoraDBFrm &db, const QString &group,
+                        const QString &folder)
+{
+    const DocumentCatalogue catalogue(db.config().packageFolder());
+    bool ok = true;
+    for (const DocumentEntry &document : catalogue.documents(group)) {
+        for (const ScreenEntry &screen : catalogue.screens(group, document.id)) {
+            ok = renderEntry(session, db, group, screen.id, {}, QString(), folder,
+                             group + u'-' + screen.id + QStringLiteral(".png")) &&
+                 ok;
+        }
+    }
+    return ok;
+}
+
 } // namespace
+
+bool renderPackageScreens(const QString &folder, const QStringList &packages)
+{
+    QTemporaryDir drive;
+    const QDir packageRoot(drive.filePath(QStringLiteral("VelmoraDataV4")));
+    QDir().mkpath(packageRoot.path());
+    RenderTerminal terminal(drive.path());
+    if (!terminal.writeIni())
+        return false;
+    const PictureDisplayScope pictureDisplay;
+    bool ok = true;
+    try {
+        TvelmoraDBFrm db(terminal.dir.filePath(QStringLiteral("data/vm.db")));
+        File_Open(db, terminal.dir.filePath(QStringLiteral("velmora")));
+        Session session;
+        for (const QString &package : packages) {
+            const QString group = QFileInfo(package).fileName();
+            if (!copyPackage(package, packageRoot.filePath(group))) {
+                std::fprintf(stderr,
+                             "cannot render %s: it cannot be copied, or another package "
+                             "is named %s\n",
+                             qPrintable(package), qPrintable(group));
+                ok = false;
+                continue;
+            }
+            try {
+                ok = renderGroupScreens(session, db, group, folder) && ok;
+            } catch (const Error &e) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(package), qPrintable(e.message()));
+                ok = false;
+            }
+        }
+    } catch (const Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return false;
+    }
+    return ok;
+}
 
 bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
 {
-    QTemporaryDir dir;
-    QFile ini(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    RenderTerminal terminal(demoFolder);
+    if (!terminal.writeIni())
         return false;
-    ini.write(QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
-                  .arg(dir.filePath(QStringLiteral("data")), demoFolder)
-                  .toUtf8());
-    ini.close();
+    QTemporaryDir &dir = terminal.dir;
     const PictureDisplayScope pictureDisplay;
     try {
         TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));

@@ -14,6 +14,13 @@ const CommandDefinition *CommandRegistry::find(const QString &lowerName) const
     return it == m_commands.constEnd() ? nullptr : &it.value();
 }
 
+QStringList CommandRegistry::names() const
+{
+    QStringList result = m_commands.keys();
+    result.sort();
+    return result;
+}
+
 const CommandRegistry &CommandRegistry::standard()
 {
     static const CommandRegistry registry = buildStandardCommands();

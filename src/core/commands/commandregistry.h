@@ -30,6 +30,8 @@ public:
     // Adds a command; a command of the same name is replaced.
     void add(CommandDefinition command);
     const CommandDefinition *find(const QString &lowerName) const;
+    // Every command name, sorted, so tools can compare the table with what they know.
+    QStringList names() const;
 
     // The terminal's command table, built once.
     static const CommandRegistry &standard();

@@ -41,6 +41,32 @@ QString bracketValue(EntryModel &model, const QString &reference)
     return reference;
 }
 
+QStringList bracketReferences(const QString &templateText)
+{
+    QString unquoted = templateText;
+    unquoted.remove(u'"');
+    QStringList references;
+    for (const QString &token : bracketTokens(unquoted)) {
+        const qsizetype close = token.indexOf(u']');
+        if (close >= 0)
+            references << token.left(close);
+    }
+    return references;
+}
+
+QStringList sequenceHeads(const QString &s, QChar splitChar)
+{
+    QStringList heads;
+    for (QString item : splitDelimited(s)) {
+        item.remove(u'[');
+        item.remove(u']');
+        const QString head = item.section(splitChar, 0, 0);
+        if (!head.isEmpty())
+            heads << head;
+    }
+    return heads;
+}
+
 QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getParam1, int p,
                              const QString &calc, const QString &timeFormat)
 {
@@ -49,13 +75,7 @@ QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getPa
     Q_UNUSED(timeFormat);
     bool ok = true;
     QString result = getParam1;
-    QString unquoted = getParam1;
-    unquoted.remove(u'"');
-    for (const QString &token : bracketTokens(unquoted)) {
-        const qsizetype close = token.indexOf(u']');
-        if (close < 0)
-            continue;
-        const QString reference = token.left(close);
+    for (const QString &reference : bracketReferences(getParam1)) {
         QString value = bracketValue(model, reference);
         if (calc == u"str" && value.isEmpty())
             ok = false;

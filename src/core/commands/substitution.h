@@ -19,6 +19,14 @@ QString bracketValue(EntryModel &model, const QString &reference);
 QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getParam1, int p,
                              const QString &calc, const QString &timeFormat);
 
+// The references of a template in the order substitution resolves them: the text before the
+// first "]" of every token, the template cut at "[" and at blanks once its quotes are removed.
+QStringList bracketReferences(const QString &templateText);
+
+// The heads of a parameter sequence ("reference:name" items), each the reference an item reads;
+// items with an empty head are left out.
+QStringList sequenceHeads(const QString &s, QChar splitChar);
+
 // The parameter sequence of a server request: a list of "reference:name" items becomes
 // "value:name,value:name" (a missing "%" name gives an empty value).
 QString ReplaceDataByParamSequence(EntryModel &model, const QString &s, QChar splitChar);

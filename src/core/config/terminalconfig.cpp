@@ -3,6 +3,7 @@
 #include "core/common/inifile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace velmora {
@@ -16,6 +17,29 @@ QString TerminalConfig::iniPathIn(const QString &folder)
             return dir.filePath(entry);
     }
     return dir.filePath(FileName);
+}
+
+ConfigSearch ConfigSearch::standard(const QString &programFolder)
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    return {programFolder, configHome + QStringLiteral("/velmora"), QStringLiteral("/etc/velmora")};
+}
+
+QString ConfigSearch::find() const
+{
+    for (const QString &folder : {programFolder, userFolder, systemFolder}) {
+        const QString path = TerminalConfig::iniPathIn(folder);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return TerminalConfig::iniPathIn(programFolder);
+}
+
+QString TerminalConfig::locate(const QString &exeFile)
+{
+    return ConfigSearch::standard(QFileInfo(exeFile).absolutePath()).find();
 }
 
 TerminalConfig TerminalConfig::read(const QString &iniPath)

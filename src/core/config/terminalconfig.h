@@ -5,7 +5,22 @@
 
 namespace velmora {
 
-// The terminal's configuration file, DatabaseInfo.Ini beside the executable, section "FireDAC".
+// Where DatabaseInfo.Ini is looked for, in this order: beside the program (a terminal copied to
+// a folder of its own keeps its file there), the user's folder, then the system folder that an
+// installed package fills. The first folder that holds the file wins.
+struct ConfigSearch {
+    QString programFolder;
+    QString userFolder;   // $XDG_CONFIG_HOME/velmora, by default ~/.config/velmora
+    QString systemFolder; // /etc/velmora
+
+    static ConfigSearch standard(const QString &programFolder);
+
+    // The configuration file of the first folder that has one; the program folder's path when
+    // no folder has one (reading it gives the defaults, opening the databases says it is missing).
+    QString find() const;
+};
+
+// The terminal's configuration file, DatabaseInfo.Ini (found by ConfigSearch), section "FireDAC".
 //
 // Keys of the section "FireDAC":
 //   MYSSERVER    host of the MySQL server and of the server scripts (empty)
@@ -41,6 +56,8 @@ struct TerminalConfig {
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.
     static QString iniPathIn(const QString &folder);
+    // The configuration file of the program at exeFile, by the standard search order.
+    static QString locate(const QString &exeFile);
 
     // Reads every key; missing keys keep their defaults. A missing file reads as all defaults.
     static TerminalConfig read(const QString &iniPath);

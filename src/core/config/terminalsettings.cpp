@@ -4,6 +4,8 @@
 #include "core/common/inifile.h"
 #include "core/config/terminalconfig.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace velmora::TerminalSettings {
@@ -41,6 +43,25 @@ void registerSdCardPath(const QString &iniPath, const QString &letter)
     ini.writeString(TerminalConfig::Section, QStringLiteral("MYSUSE"), QStringLiteral("OFF"));
     if (!ini.save())
         throw writeError(iniPath, ini.errorString());
+}
+
+QString registerSdCardPath(const QString &iniPath, const QString &letter,
+                           const ConfigSearch &search)
+{
+    const bool systemFile =
+        QFileInfo(iniPath).absolutePath() == QFileInfo(search.systemFolder).absoluteFilePath();
+    if (!systemFile || !isMarkedReadOnly(iniPath)) {
+        registerSdCardPath(iniPath, letter);
+        return iniPath;
+    }
+    const QString userPath = TerminalConfig::iniPathIn(search.userFolder);
+    if (!QDir().mkpath(search.userFolder) ||
+        (!QFileInfo::exists(userPath) && !QFile::copy(iniPath, userPath)))
+        throw writeError(userPath, QStringLiteral("利用者の設定フォルダに書き込めません"));
+    // The copy keeps the system file's read-only mark; the user's own file is theirs to change.
+    QFile::setPermissions(userPath, QFile::permissions(userPath) | QFile::WriteOwner);
+    registerSdCardPath(userPath, letter);
+    return userPath;
 }
 
 } // namespace velmora::TerminalSettings

@@ -189,6 +189,11 @@ QString formatNumberText(const QString &data, const QString &picture, int digits
 
 } // namespace
 
+QString formatWorkingType(const QString &CellType, const QString &cmds)
+{
+    return splitFormat(CellType, cmds).type;
+}
+
 QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds)
 {
     return ChangeDataFormat(CellType, data, cmds, QDateTime::currentDateTime());

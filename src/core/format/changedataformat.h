@@ -14,6 +14,9 @@ namespace velmora {
 // the text is not a time, date, number or digit count.
 QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds);
 
+// The type a Format string formats as: its type keyword when it starts with one, else CellType.
+QString formatWorkingType(const QString &CellType, const QString &cmds);
+
 // The same with the current date-time given, so callers and tests control the clock.
 QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
                          const QDateTime &now);

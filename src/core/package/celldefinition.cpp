@@ -88,6 +88,31 @@ QString fieldError(const ColumnMap &map, const QString &what)
 
 } // namespace
 
+std::vector<FieldFault> integerFieldFaults(const QStringList &fields)
+{
+    std::vector<FieldFault> faults;
+    for (const ColumnMap &map : kColumns) {
+        const auto *field = std::get_if<IntegerField>(&map.field);
+        if (!field || map.column >= fields.size())
+            continue;
+        try {
+            definitionInteger(fields[map.column], map.range);
+        } catch (const Error &e) {
+            faults.push_back({map.column, QString::fromUtf16(map.name), e.message()});
+        }
+    }
+    return faults;
+}
+
+QString definitionColumnName(int column)
+{
+    for (const ColumnMap &map : kColumns) {
+        if (map.column == column)
+            return QString::fromUtf16(map.name);
+    }
+    return {};
+}
+
 TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
 {
     if (fields.size() < DEFINITION_FIELD_COUNT) {

@@ -15,6 +15,20 @@ inline constexpr int DEFINITION_SCREEN_COLUMN = 2;
 // field for a line with too few fields, a text in an integer column, or a place outside the grid.
 TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line);
 
+// A field of a definition line that cannot be read.
+struct FieldFault {
+    int column;
+    QString field;   // the cell field the column fills
+    QString message; // what is wrong with the value
+};
+
+// Every integer field of a line of 60 or more fields that cannot be read, in column order; a
+// reader that stops at the first fault names only that one, an author wants them all.
+std::vector<FieldFault> integerFieldFaults(const QStringList &fields);
+
+// The cell field a column fills ("Format" for 39); empty for the columns that are not read.
+QString definitionColumnName(int column);
+
 // Loads every definition line of one screen into the grid, in file order, so a later line for
 // the same place overwrites the earlier one. Lines of other screens are skipped. Returns the
 // number of lines loaded.

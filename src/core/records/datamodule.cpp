@@ -159,7 +159,7 @@ void TvelmoraDBFrm::closeAll()
 
 bool File_Open(TvelmoraDBFrm &db, const QString &exeFile)
 {
-    const QString iniPath = TerminalConfig::iniPathIn(QFileInfo(exeFile).absolutePath());
+    const QString iniPath = TerminalConfig::locate(exeFile);
     if (!QFileInfo::exists(iniPath))
         throw Error(QStringLiteral("データベース情報ファイルがありません"));
     const TerminalConfig config = TerminalConfig::read(iniPath);

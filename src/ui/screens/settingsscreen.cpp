@@ -1,9 +1,11 @@
 #include "ui/screens/settingsscreen.h"
 
 #include "core/common/error.h"
+#include "core/config/terminalconfig.h"
 #include "core/config/terminalsettings.h"
 #include "ui/controls/fontfaces.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,7 +110,9 @@ void Tvelmora03Frm::FormShow()
 void Tvelmora03Frm::cmdNextClick()
 {
     try {
-        TerminalSettings::registerSdCardPath(m_iniPath, TS02_INP0301->text());
+        m_iniPath = TerminalSettings::registerSdCardPath(
+            m_iniPath, TS02_INP0301->text(),
+            ConfigSearch::standard(QCoreApplication::applicationDirPath()));
     } catch (const Error &e) {
         QMessageBox::critical(this, windowTitle(), e.message());
         return; // the screen stays open

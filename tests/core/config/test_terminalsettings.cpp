@@ -2,6 +2,7 @@
 
 #include "core/common/error.h"
 #include "core/common/inifile.h"
+#include "core/config/terminalconfig.h"
 #include "core/config/terminalsettings.h"
 
 #include <QDir>
@@ -84,6 +85,80 @@ TEST(TerminalSettings, AFileThatCannotBeWrittenFailsAndStaysAsItWas)
         EXPECT_TRUE(e.message().contains(blocked.ini));
     }
     EXPECT_TRUE(QFileInfo(blocked.ini).isDir());
+}
+
+} // namespace
+
+namespace {
+
+// Three folders in the order the terminal searches them.
+struct SearchFolders {
+    QTemporaryDir dir;
+    ConfigSearch search{dir.filePath(QStringLiteral("bin")), dir.filePath(QStringLiteral("user")),
+                        dir.filePath(QStringLiteral("etc"))};
+    SearchFolders()
+    {
+        for (const QString &f : {search.programFolder, search.userFolder, search.systemFolder})
+            QDir().mkpath(f);
+    }
+    QString in(const QString &folder) const { return folder + QStringLiteral("/DatabaseInfo.Ini"); }
+};
+
+TEST(ConfigSearch, TakesTheFirstFolderThatHoldsTheFile)
+{
+    SearchFolders f;
+    EXPECT_EQ(f.search.find(), f.in(f.search.programFolder)) << "none: beside the program";
+    writeAll(f.in(f.search.systemFolder), "[FireDAC]\n");
+    EXPECT_EQ(f.search.find(), f.in(f.search.systemFolder));
+    writeAll(f.in(f.search.userFolder), "[FireDAC]\n");
+    EXPECT_EQ(f.search.find(), f.in(f.search.userFolder)) << "the user's before the system's";
+    writeAll(f.in(f.search.programFolder), "[FireDAC]\n");
+    EXPECT_EQ(f.search.find(), f.in(f.search.programFolder)) << "beside the program first";
+}
+
+TEST(ConfigSearch, UserFolderFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/velmora-xdg");
+    EXPECT_EQ(ConfigSearch::standard(QStringLiteral("/opt/v")).userFolder,
+              QStringLiteral("/tmp/velmora-xdg/velmora"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ConfigSearch::standard(QStringLiteral("/opt/v")).userFolder,
+              QDir::homePath() + QStringLiteral("/.config/velmora"));
+    EXPECT_EQ(ConfigSearch::standard(QStringLiteral("/opt/v")).systemFolder,
+              QStringLiteral("/etc/velmora"));
+    if (!saved.isEmpty())
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(ConfigSearch, SettingsWriteWhereFoundOrIntoTheUsersFolder)
+{
+    SearchFolders f;
+    const QString system = f.in(f.search.systemFolder);
+    writeAll(system, "[FireDAC]\nMYSSERVER=srv\nSDCARDPATH=D\n");
+
+    EXPECT_EQ(TerminalSettings::registerSdCardPath(system, QStringLiteral("E"), f.search), system)
+        << "a writable file is changed where it was found";
+    EXPECT_EQ(TerminalSettings::readSdCardPath(system), QStringLiteral("E"));
+
+    QFile::setPermissions(system, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray before = readAll(system);
+    const QString written =
+        TerminalSettings::registerSdCardPath(system, QStringLiteral("F"), f.search);
+    EXPECT_EQ(written, f.in(f.search.userFolder));
+    EXPECT_EQ(readAll(system), before) << "the system file stays as it was";
+    EXPECT_EQ(TerminalSettings::readSdCardPath(written), QStringLiteral("F"));
+    EXPECT_EQ(IniFile(written).readString(QStringLiteral("FireDAC"), QStringLiteral("MYSSERVER")),
+              QStringLiteral("srv"))
+        << "the copy keeps the other keys";
+    EXPECT_EQ(f.search.find(), written) << "and is read from then on";
+
+    const QString program = f.in(f.search.programFolder);
+    writeAll(program, "[FireDAC]\n");
+    QFile::setPermissions(program, QFile::ReadOwner);
+    EXPECT_THROW(TerminalSettings::registerSdCardPath(program, QStringLiteral("G"), f.search),
+                 Error)
+        << "a copy behind a read-only file beside the program would never be read";
 }
 
 } // namespace

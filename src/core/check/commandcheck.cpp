@@ -1,0 +1,227 @@
+#include "core/check/checkcontext.h"
+#include "core/check/commandspecs.h"
+
+#include "core/commands/branchcut.h"
+#include "core/commands/commandparser.h"
+#include "core/commands/commandregistry.h"
+#include "core/commands/substitution.h"
+#include "core/common/delimitedlist.h"
+
+namespace velmora::check {
+namespace {
+
+// "if" inside "if" inside ...: deeper than this is no sound line, and the cut must end.
+constexpr int kMaxBranchDepth = 16;
+
+// One command line of one cell, with what every finding about it names.
+class LineCheck
+{
+public:
+    LineCheck(CheckContext &context, const ScreenCells &screen, const DefinedCell &cell,
+              QString field)
+        : m_context(context), m_screen(screen), m_cell(cell), m_field(std::move(field))
+    {}
+
+    void checkLine(const QString &line, int depth);
+
+private:
+    void error(const QString &message) { m_context.error(m_cell.line, m_field, message); }
+    void warning(const QString &message) { m_context.warning(m_cell.line, m_field, message); }
+
+    void checkPieces(const QString &line);
+    void checkCommand(const TCmd &command, int depth);
+    void checkArguments(const QString &name, const CommandSpec &spec, const QStringList &args);
+    void checkBranches(const QString &name, const QString &param, int depth);
+    void checkArgument(const QString &name, ArgumentRole role, const QString &argument);
+    void checkCellReference(const QString &name, const QString &reference);
+    void readExtra(const QString &name)
+    {
+        m_context.extrasRead.push_back({name, m_cell.line, m_field});
+    }
+    void readReference(const QString &name, const QString &reference);
+    void storeTarget(const QString &name, const QString &target);
+
+    CheckContext &m_context;
+    const ScreenCells &m_screen;
+    const DefinedCell &m_cell;
+    QString m_field;
+};
+
+void LineCheck::checkLine(const QString &line, int depth)
+{
+    if (line.isEmpty())
+        return;
+    checkPieces(line);
+    for (const TCmd &command : parseCommandLine(line))
+        checkCommand(command, depth);
+}
+
+// The parser skips what it cannot read; an author wants to hear about it.
+void LineCheck::checkPieces(const QString &line)
+{
+    for (const QString &piece : line.split(u';')) {
+        if (piece.trimmed().isEmpty())
+            continue;
+        if (!piece.contains(u'('))
+            warning(QStringLiteral("'%1' has no '(' and is skipped").arg(piece));
+        else if (!piece.endsWith(u')'))
+            error(QStringLiteral("'%1' does not end with ')': its last character is dropped")
+                      .arg(piece));
+    }
+}
+
+// A command the terminal knows but this table lacks still counts as known; its count is the
+// registry's largest.
+std::optional<CommandSpec> specOf(const QString &name)
+{
+    if (const CommandSpec *spec = findCommandSpec(name))
+        return *spec;
+    if (const CommandDefinition *known = CommandRegistry::standard().find(name))
+        return CommandSpec{name, 0, known->argumentCount, known->wholeParameterText, {}};
+    return std::nullopt;
+}
+
+void LineCheck::checkCommand(const TCmd &command, int depth)
+{
+    const QString name = lowerCommandName(command.Name);
+    const std::optional<CommandSpec> spec = specOf(name);
+    if (!spec) {
+        const QString hint = name != name.trimmed()
+                                 ? QStringLiteral(" (a blank before the name is part of it)")
+                                 : QString();
+        error(QStringLiteral("unknown command '%1'%2").arg(command.Name, hint));
+        return;
+    }
+    if (spec->wholeParameterText) {
+        checkBranches(name, command.Param, depth);
+        return;
+    }
+    const QString &param = command.Param;
+    if (!param.isEmpty() && (!param.startsWith(u'"') || !param.endsWith(u'"') || param.size() < 2))
+        warning(QStringLiteral("%1: arguments are not enclosed in double quotes: their first and "
+                               "last characters are dropped")
+                    .arg(name));
+    checkArguments(name, *spec, cutArguments(param));
+}
+
+void LineCheck::checkArguments(const QString &name, const CommandSpec &spec,
+                               const QStringList &args)
+{
+    const int count = static_cast<int>(args.size());
+    if (count < spec.minArguments || count > spec.maxArguments) {
+        const QString wanted =
+            spec.minArguments == spec.maxArguments
+                ? QString::number(spec.minArguments)
+                : QStringLiteral("%1 to %2").arg(spec.minArguments).arg(spec.maxArguments);
+        error(QStringLiteral("%1 takes %2 arguments, not %3").arg(name, wanted).arg(count));
+    }
+    for (int i = 0; i < count && i < static_cast<int>(spec.roles.size()); ++i)
+        checkArgument(name, spec.roles[static_cast<size_t>(i)], args[i]);
+}
+
+void LineCheck::checkBranches(const QString &name, const QString &param, int depth)
+{
+    if (depth >= kMaxBranchDepth) {
+        error(QStringLiteral("%1 is nested more than %2 deep").arg(name).arg(kMaxBranchDepth));
+        return;
+    }
+    const bool isIf = name == u"if";
+    const BranchCut cut = cutBranches(param, isIf ? BranchKind::If : BranchKind::IfStr);
+    if (isIf) {
+        for (const QString &reference : bracketReferences(cut.condition))
+            readReference(name, reference);
+    } else {
+        QString condition = cut.condition;
+        condition.remove(u'"');
+        for (const QString &item : splitDelimited(condition))
+            readReference(name, item);
+    }
+    checkLine(cut.trueBranch, depth + 1);
+    checkLine(cut.falseBranch, depth + 1);
+}
+
+void LineCheck::checkCellReference(const QString &name, const QString &reference)
+{
+    if (!namesCell(m_screen, reference))
+        error(QStringLiteral("%1: '%2' names no cell of screen %3")
+                  .arg(name, reference, m_screen.id));
+}
+
+// A reference that is read: "@" must name a cell, "%" is an extra value, the rest is literal.
+void LineCheck::readReference(const QString &name, const QString &reference)
+{
+    if (reference.startsWith(u'@'))
+        checkCellReference(name, reference);
+    else if (reference.startsWith(u'%'))
+        readExtra(reference);
+}
+
+void LineCheck::storeTarget(const QString &name, const QString &target)
+{
+    if (target.startsWith(u'@'))
+        checkCellReference(name, target);
+    else if (target.startsWith(u'%'))
+        m_context.extrasSet.insert(target);
+    else
+        error(QStringLiteral("%1: target '%2' is neither a cell (@) nor an extra value (%)")
+                  .arg(name, target));
+}
+
+void LineCheck::checkArgument(const QString &name, ArgumentRole role, const QString &argument)
+{
+    switch (role) {
+    case ArgumentRole::Text:
+        return;
+    case ArgumentRole::Cell:
+        checkCellReference(name, argument);
+        return;
+    case ArgumentRole::Source:
+        readReference(name, argument);
+        return;
+    case ArgumentRole::Target:
+        storeTarget(name, argument);
+        return;
+    case ArgumentRole::CellList:
+        for (const QString &address : argument.split(u','))
+            checkCellReference(name, address);
+        return;
+    case ArgumentRole::Template:
+        for (const QString &reference : bracketReferences(argument))
+            readReference(name, reference);
+        return;
+    case ArgumentRole::ReferenceItems:
+        for (const QString &item : splitDelimited(QString(argument).remove(u'"')))
+            readReference(name, item);
+        return;
+    case ArgumentRole::KeySequence:
+        for (const QString &head : sequenceHeads(argument, u':'))
+            readReference(name, head);
+        return;
+    case ArgumentRole::DataSequence:
+        for (const QString &head : sequenceHeads(argument, u':'))
+            storeTarget(name, head);
+        return;
+    case ArgumentRole::Screen:
+        if (!m_context.screenIds.contains(argument))
+            error(QStringLiteral("%1: screen '%2' is not in header.txt").arg(name, argument));
+        return;
+    case ArgumentRole::ExtraSet:
+        m_context.extrasSet.insert(argument);
+        return;
+    case ArgumentRole::ExtraRead:
+        readExtra(argument);
+        return;
+    }
+}
+
+} // namespace
+
+void checkCellCommands(CheckContext &context, const ScreenCells &screen, const DefinedCell &defined)
+{
+    const TCellAttr &cell = defined.cell;
+    LineCheck(context, screen, defined, QStringLiteral("onClick")).checkLine(cell.onClick, 0);
+    LineCheck(context, screen, defined, QStringLiteral("onLoad")).checkLine(cell.onLoad, 0);
+    LineCheck(context, screen, defined, QStringLiteral("onClose")).checkLine(cell.onClose, 0);
+}
+
+} // namespace velmora::check

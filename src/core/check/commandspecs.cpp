@@ -1,0 +1,60 @@
+#include "core/check/commandspecs.h"
+
+#include <algorithm>
+
+namespace velmora::check {
+namespace {
+
+using enum ArgumentRole;
+
+// The one table of argument counts. The terminal's registry knows only the largest count a
+// handler is passed (missing arguments arrive empty); an author needs the smallest as well.
+std::vector<CommandSpec> buildSpecs()
+{
+    return {
+        {QStringLiteral("setkey"), 1, 1, false, {CellList}},
+        {QStringLiteral("sync"), 1, 1, false, {}},
+        {QStringLiteral("settext"), 2, 2, false, {Cell, Text}},
+        {QStringLiteral("calc"), 3, 4, false, {Target, Template}},
+        {QStringLiteral("sum"), 3, 4, false, {Target}},
+        {QStringLiteral("average"), 4, 5, false, {Target}},
+        {QStringLiteral("docalc"), 1, 1, false, {}},
+        {QStringLiteral("changescreen"), 1, 1, false, {Screen}},
+        {QStringLiteral("screenlist"), 1, 1, false, {}},
+        {QStringLiteral("read"), 0, 0, false, {}},
+        {QStringLiteral("clear"), 0, 0, false, {}},
+        {QStringLiteral("execphp"), 3, 4, false, {Text, KeySequence, Text, DataSequence}},
+        {QStringLiteral("da.execphp"), 3, 3, false, {}},
+        {QStringLiteral("putextra"), 2, 2, false, {ExtraSet, Source}},
+        {QStringLiteral("getextra"), 3, 3, false, {ExtraRead, Target}},
+        {QStringLiteral("drawimage"), 3, 3, false, {Cell}},
+        {QStringLiteral("showpdf"), 2, 2, false, {}},
+        {QStringLiteral("checkdatarange"), 2, 4, false, {Cell}},
+        {QStringLiteral("if"), 1, 1, true, {}},
+        {QStringLiteral("ifstr"), 1, 1, true, {}},
+        {QStringLiteral("comp"), 3, 3, false, {Text, ReferenceItems, ReferenceItems}},
+        {QStringLiteral("trim"), 3, 3, false, {Source, Target}},
+        {QStringLiteral("str"), 3, 4, false, {Target, Template}},
+        {QStringLiteral("showchart"), 6, 11, false, {}},
+        {QStringLiteral("camerapreview"), 2, 2, false, {Cell}},
+        {QStringLiteral("drawnote"), 3, 3, false, {Cell}},
+    };
+}
+
+} // namespace
+
+const std::vector<CommandSpec> &commandSpecs()
+{
+    static const std::vector<CommandSpec> specs = buildSpecs();
+    return specs;
+}
+
+const CommandSpec *findCommandSpec(const QString &lowerName)
+{
+    const auto &specs = commandSpecs();
+    const auto it = std::find_if(specs.begin(), specs.end(),
+                                 [&](const CommandSpec &s) { return s.name == lowerName; });
+    return it == specs.end() ? nullptr : &*it;
+}
+
+} // namespace velmora::check

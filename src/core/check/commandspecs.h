@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+namespace velmora::check {
+
+// What an argument of a command names, so the checker knows which references to follow.
+enum class ArgumentRole {
+    Text,           // taken as written
+    Cell,           // "@" address of a cell of the screen
+    Source,         // "@" cell that must exist, "%" extra value read, anything else a literal
+    Target,         // "@" cell that must exist or "%" extra value set; nothing else is stored
+    CellList,       // comma-separated "@" addresses (setkey)
+    Template,       // text with bracketed references, all read
+    ReferenceItems, // comma or blank separated items, "@" and "%" ones read (comp)
+    KeySequence,    // "reference:name" items whose references are read
+    DataSequence,   // "address:name" items: a "%" head may be set from the server's answer
+    Screen,         // a screen identifier of the document
+    ExtraSet,       // the name of an extra value that is stored
+    ExtraRead,      // the name of an extra value that is looked up
+};
+
+// A command as authors may write it: how many arguments it takes and what each one names.
+struct CommandSpec {
+    QString name; // lower case
+    int minArguments = 0;
+    int maxArguments = 0;
+    bool wholeParameterText = false; // "if" and "ifstr" cut their parameter text themselves
+    std::vector<ArgumentRole> roles; // by position; missing ones are Text
+};
+
+// Every command of the language, including those whose handlers are not in the terminal yet.
+const std::vector<CommandSpec> &commandSpecs();
+
+// The spec of a lower-case command name, or null for an unknown command.
+const CommandSpec *findCommandSpec(const QString &lowerName);
+
+} // namespace velmora::check
