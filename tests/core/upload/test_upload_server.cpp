@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTest>
 
 #include <csignal>
 
@@ -44,10 +45,10 @@ protected:
     {
         RecordStoreTest::SetUp();
         ASSERT_NE(server.httpPort, 0) << "the uploadserver fixture is not running";
-        const int port = test::MariaDbServer::fromFixture().port;
+        const int dbPort = test::MariaDbServer::fromFixture().port;
         QSqlDatabase mysql = QSqlDatabase::addDatabase(u"QMYSQL"_s, u"uploads"_s);
         mysql.setHostName(u"127.0.0.1"_s);
-        mysql.setPort(port);
+        mysql.setPort(dbPort);
         mysql.setUserName(u"velm"_s);
         mysql.setPassword(u"tiro"_s);
         mysql.setDatabaseName(server.database);
@@ -191,15 +192,19 @@ TEST_F(UploadServerTest, AKilledTerminalMarksNothingUnconfirmedAndLosesNothing)
     ::kill(static_cast<pid_t>(client.processId()), SIGKILL);
     ASSERT_TRUE(client.waitForFinished(5000));
 
-    SqliteStatement check = db.prepare(u"PRAGMA integrity_check;"_s);
-    ASSERT_TRUE(check.step());
-    EXPECT_EQ(check.text(0), u"ok"_s);
+    {
+        SqliteStatement check = db.prepare(u"PRAGMA integrity_check;"_s);
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.text(0), u"ok"_s);
+    }
     EXPECT_EQ(sentFlags(), u"00000"_s);
     EXPECT_EQ(rowCount(), 5);
 
     // The server finishes the batch it had; sending it again after the restart adds nothing.
     QTest::qWait(2000);
-    ASSERT_TRUE(upload().succeeded);
+    const UploadRun again = upload();
+    ASSERT_TRUE(again.succeeded) << again.failure.toStdString();
+    EXPECT_EQ(again.marked, 10);
     EXPECT_EQ(sentFlags(), u"11111"_s);
     EXPECT_EQ(serverRecords().size(), 5);
     EXPECT_EQ(serverAuditRows(), 5);
