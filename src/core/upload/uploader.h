@@ -12,9 +12,9 @@ class UploadTransport;
 
 // What the title screen shows of the uploader.
 struct UploadStatus {
-    int unsentRecords = 0;
-    QDateTime lastSuccess; // invalid until an upload has succeeded in this run
-    QString lastFailure;   // empty after a success
+    int unsentRecords = -1; // not yet counted
+    QDateTime lastSuccess;  // invalid until an upload has succeeded in this run
+    QString lastFailure;    // empty after a success
 };
 
 // The result of one upload run.

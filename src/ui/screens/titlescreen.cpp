@@ -75,11 +75,13 @@ void Tvelmora00Frm::setUploadService(UploadService *uploader)
 
 QString Tvelmora00Frm::uploadLine(const UploadStatus &status)
 {
-    QString line = QStringLiteral("未送信 %1 件　最終送信 %2")
-                       .arg(status.unsentRecords)
-                       .arg(status.lastSuccess.isValid()
-                                ? status.lastSuccess.toString(QStringLiteral("yyyy.M.d HH:mm:ss"))
-                                : QStringLiteral("なし"));
+    const QString unsent = status.unsentRecords < 0
+                               ? QStringLiteral("未送信 確認中")
+                               : QStringLiteral("未送信 %1 件").arg(status.unsentRecords);
+    QString line = unsent + QStringLiteral("　最終送信 ") +
+                   (status.lastSuccess.isValid()
+                        ? status.lastSuccess.toString(QStringLiteral("yyyy.M.d HH:mm:ss"))
+                        : QStringLiteral("なし"));
     if (!status.lastFailure.isEmpty()) {
         // One line, however many the reason has.
         line += QStringLiteral("　送信失敗: ") + status.lastFailure.simplified();
