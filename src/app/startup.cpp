@@ -6,6 +6,7 @@
 #include "core/config/terminalconfig.h"
 #include "core/model/session.h"
 #include "core/records/datamodule.h"
+#include "core/upload/uploadsettings.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/screens/loadingscreen.h"
 #include "ui/screens/selectionscreen.h"
@@ -89,7 +90,12 @@ int runTerminal(int argc, char **argv)
 
     int result = 0;
     {
+        // Upload runs on a thread of its own from start-up to the end; off, nothing of it runs.
+        std::unique_ptr<UploadService> uploader;
+        if (db->config().uploadOn())
+            uploader = std::make_unique<UploadService>(uploadSettingsFrom(db->config()));
         const Screens screens = createScreens(TerminalConfig::locate(exe));
+        screens.title->setUploadService(uploader.get());
         // The document selection screen is made for each visit over the title screen; a
         // configuration or server error keeps the title screen and says why.
         screens.title->openSelectionScreen = [&](QWidget *title) {

@@ -7,6 +7,7 @@
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 #include "core/records/recordstore.h"
+#include "core/upload/uploadservice.h"
 
 namespace velmora {
 namespace {
@@ -46,9 +47,12 @@ void screenList(CommandContext &context, const QString &mode)
 
 void sync(CommandContext &context, const QString &mode)
 {
-    // Nothing is synchronised yet; the command is accepted so that lines carrying it run on.
+    // Starts an upload of the unsent records at once when upload is on; the line goes on
+    // without waiting for it. With upload off the command does nothing.
     Q_UNUSED(context);
     Q_UNUSED(mode);
+    if (UploadService *uploader = UploadService::active())
+        uploader->syncNow();
 }
 
 void registerScreenCommands(CommandRegistry &registry)

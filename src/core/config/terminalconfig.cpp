@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace velmora {
 
@@ -63,10 +64,21 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
                      QStringLiteral("/velmora");
     }
     c.TOUCHKEYBOARD = ini.readString(Section, QStringLiteral("TOUCHKEYBOARD")).trimmed();
+    c.UPLOADSCRIPT = ini.readString(Section, QStringLiteral("UPLOADSCRIPT")).trimmed();
+    const int interval =
+        ini.readString(Section, QStringLiteral("UPLOADINTERVAL")).trimmed().toInt(&ok);
+    if (ok && interval > 0)
+        c.uploadIntervalSeconds = interval;
+    c.TERMINALID = ini.readString(Section, QStringLiteral("TERMINALID")).trimmed();
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());
     return c;
+}
+
+QString TerminalConfig::terminalId() const
+{
+    return TERMINALID.isEmpty() ? QSysInfo::machineHostName() : TERMINALID;
 }
 
 QString TerminalConfig::driveFolder(const QString &letter) const

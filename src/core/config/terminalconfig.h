@@ -34,6 +34,9 @@ struct ConfigSearch {
 //   TOUCHKEYBOARD on-screen keyboard program (with arguments) shown while a free-text cell has
 //                the focus; "none" turns it off (empty: the first of onboard and florence found
 //                on the search path, else none)
+//   UPLOADSCRIPT server script the unsent records are sent to; empty = upload off (empty)
+//   UPLOADINTERVAL seconds between uploads (60)
+//   TERMINALID   the terminal's name in uploads and in the history of writes (the host name)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -52,6 +55,9 @@ struct TerminalConfig {
     int mysqlPort = 3306;
     QString dataPath;
     QString TOUCHKEYBOARD;
+    QString UPLOADSCRIPT;
+    int uploadIntervalSeconds = 60;
+    QString TERMINALID;
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.
@@ -61,6 +67,10 @@ struct TerminalConfig {
 
     // Reads every key; missing keys keep their defaults. A missing file reads as all defaults.
     static TerminalConfig read(const QString &iniPath);
+
+    bool uploadOn() const { return !UPLOADSCRIPT.isEmpty(); }
+    // TERMINALID, or the host name when it is empty.
+    QString terminalId() const;
 
     bool serverMode() const { return MYSUSE == QStringLiteral("ON"); }
 

@@ -3,6 +3,11 @@
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 #include "core/model/setdatabyattrtype.h"
+#include "core/records/recordschema.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <limits>
@@ -10,15 +15,6 @@
 
 namespace velmora {
 namespace {
-
-const QString CreateTableSql = QStringLiteral(
-    "create table vmData (DocID text not null, DocVer text not null, KeyDat text, ScrnID text "
-    "not null, Address text not null, "
-    "Cnt number, RowNum number, ColNum number, RowCtrl number, CellType text, Dsc text, Dat "
-    "text, DataDef text, DataFmt text, "
-    "ParamId number, Param text, DateSent text, TimeSent text, StsSend1 text, StsSend2 text, "
-    "DevID text, PsnEnt text, DateEnt text, TimeEnt text, RsnCode text,"
-    " primary key (DocID, DocVer, KeyDat, ScrnID, Address, Cnt));");
 
 // One statement stores a cell: a new row gets every column, an existing row of the same count
 // gets the value columns and keeps its place, type and description. The sending columns are
@@ -34,6 +30,15 @@ const QString UpsertSql = QStringLiteral(
     "ParamId=excluded.ParamId,Param=excluded.Param,DateSent='',TimeSent='',StsSend1='0',"
     "StsSend2='0',DevID='',PsnEnt=excluded.PsnEnt,DateEnt='',TimeEnt='',"
     "RsnCode=excluded.RsnCode;");
+
+// One row of the history for every write, with the value the row held before (NULL when the
+// write creates it). Runs before the upsert, in the same transaction.
+const QString AuditSql = QStringLiteral(
+    "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,"
+    "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt) "
+    "select ?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15 "
+    "from (select 1) left join vmData old on old.DocID=?5 and old.DocVer=?6 and old.KeyDat=?7 "
+    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10;");
 
 const QString FindRecordSql = QStringLiteral(
     "select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)and(ScrnID=?4) limit 1;");
@@ -92,7 +97,7 @@ struct RecordStore::LoadedRow {
 };
 
 RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port)
-    : m_db(db), m_model(model), m_port(port)
+    : m_db(db), m_model(model), m_port(port), m_terminalId(QSysInfo::machineHostName())
 {}
 
 RecordStore::~RecordStore() = default;
@@ -104,65 +109,18 @@ SqliteStatement &RecordStore::statement(std::optional<SqliteStatement> &slot, co
     return *slot;
 }
 
-namespace {
-
-// The local database keeps the version of its tables in PRAGMA user_version. Files written
-// before versions were kept read 0, with or without vmData. Each step brings a file from the
-// version before it to its own; a later version adds its step here (an added column, a table)
-// and existing rows stay as they are.
-struct SchemaStep {
-    int version;
-    void (*apply)(SqliteDatabase &db);
-};
-
-bool tableExists(SqliteDatabase &db, const QString &name)
-{
-    SqliteStatement select =
-        db.prepare(QStringLiteral("select 1 from sqlite_master where type='table' and name=?1"));
-    select.bind(1, name);
-    return select.step();
-}
-
-void createRecordTable(SqliteDatabase &db)
-{
-    if (!tableExists(db, QStringLiteral("vmData")))
-        db.exec(CreateTableSql);
-}
-
-const SchemaStep kSchemaSteps[] = {
-    {1, &createRecordTable},
-};
-
-int schemaVersion(SqliteDatabase &db)
-{
-    SqliteStatement select = db.prepare(QStringLiteral("PRAGMA user_version"));
-    return select.step() ? static_cast<int>(select.integer(0)) : 0;
-}
-
-} // namespace
-
 int RecordStore::currentSchemaVersion()
 {
-    return std::size(kSchemaSteps) == 0 ? 0 : kSchemaSteps[std::size(kSchemaSteps) - 1].version;
+    return RecordSchema::currentVersion();
 }
 
 void RecordStore::createTable()
 {
     try {
-        const int found = schemaVersion(m_db);
-        for (const SchemaStep &step : kSchemaSteps) {
-            if (step.version <= found)
-                continue;
-            // One transaction a step: a file is at one version or the next, never between.
-            m_db.exec(QStringLiteral("begin immediate"));
-            step.apply(m_db);
-            m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
-            m_db.exec(QStringLiteral("commit"));
-        }
+        RecordSchema::upgrade(m_db);
     } catch (const Error &) {
         // A file that cannot be written (read-only, full) is still read; the first write
         // reports the fault to the worker. A file of a later version is left as it is.
-        m_db.rollbackIfOpen();
     }
 }
 
@@ -190,34 +148,70 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
         return;
-    const TCellAttr &cell = m_model.grid().cell(row, column);
-    const EntryFormState &form = m_model.state();
     try {
-        SqliteStatement &upsert = statement(m_upsert, UpsertSql);
-        const SqliteStatement::Use use(upsert);
-        upsert.bind(1, form.DocID);
-        upsert.bind(2, form.DocVer);
-        upsert.bind(3, key);
-        upsert.bind(4, form.ScrnID);
-        upsert.bind(5, cell.Address);
-        upsert.bind(6, qint64{cell.Cnt});
-        upsert.bind(7, qint64{row});
-        upsert.bind(8, qint64{column});
-        upsert.bind(9, qint64{cell.RowCtrl});
-        upsert.bind(10, cell.CellType);
-        upsert.bind(11, cell.Desc);
-        upsert.bind(12, cell.Data);
-        upsert.bind(13, cell.DataDefault);
-        upsert.bind(14, cell.DataFormatted);
-        upsert.bind(15, qint64{paramId});
-        upsert.bind(16, param);
-        upsert.bind(17, cell.Person);
-        upsert.bind(18, cell.RC);
-        upsert.run();
+        // The value and its history row are committed together or not at all; the commit is
+        // the one flush to the disk a write costs.
+        statement(m_begin, QStringLiteral("begin immediate")).run();
+        addAuditRow(row, column, key, paramId, param);
+        upsert(row, column, key, paramId, param);
+        statement(m_commit, QStringLiteral("commit")).run();
     } catch (const SqliteError &error) {
         m_db.rollbackIfOpen();
         throwStoreFailure(m_db, error, QStringLiteral("に値を保存できません"));
     }
+}
+
+void RecordStore::addAuditRow(int row, int column, const QString &key, int paramId,
+                              const QString &param)
+{
+    const TCellAttr &cell = m_model.grid().cell(row, column);
+    const EntryFormState &form = m_model.state();
+    const QDateTime now = QDateTime::currentDateTime();
+    SqliteStatement &insert = statement(m_audit, AuditSql);
+    const SqliteStatement::Use use(insert);
+    insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    insert.bind(2, now.toString(QStringLiteral("yyyy-MM-dd")));
+    insert.bind(3, now.toString(QStringLiteral("HH:mm:ss.zzz")));
+    insert.bind(4, m_terminalId);
+    insert.bind(5, form.DocID);
+    insert.bind(6, form.DocVer);
+    insert.bind(7, key);
+    insert.bind(8, form.ScrnID);
+    insert.bind(9, cell.Address);
+    insert.bind(10, qint64{cell.Cnt});
+    insert.bind(11, cell.Data);
+    insert.bind(12, cell.DataFormatted);
+    insert.bind(13, qint64{paramId});
+    insert.bind(14, param);
+    insert.bind(15, cell.Person);
+    insert.run();
+}
+
+void RecordStore::upsert(int row, int column, const QString &key, int paramId, const QString &param)
+{
+    const TCellAttr &cell = m_model.grid().cell(row, column);
+    const EntryFormState &form = m_model.state();
+    SqliteStatement &upsert = statement(m_upsert, UpsertSql);
+    const SqliteStatement::Use use(upsert);
+    upsert.bind(1, form.DocID);
+    upsert.bind(2, form.DocVer);
+    upsert.bind(3, key);
+    upsert.bind(4, form.ScrnID);
+    upsert.bind(5, cell.Address);
+    upsert.bind(6, qint64{cell.Cnt});
+    upsert.bind(7, qint64{row});
+    upsert.bind(8, qint64{column});
+    upsert.bind(9, qint64{cell.RowCtrl});
+    upsert.bind(10, cell.CellType);
+    upsert.bind(11, cell.Desc);
+    upsert.bind(12, cell.Data);
+    upsert.bind(13, cell.DataDefault);
+    upsert.bind(14, cell.DataFormatted);
+    upsert.bind(15, qint64{paramId});
+    upsert.bind(16, param);
+    upsert.bind(17, cell.Person);
+    upsert.bind(18, cell.RC);
+    upsert.run();
 }
 
 std::optional<RecordStore::LoadedRow> RecordStore::loadedRow(const SqliteStatement &select) const

@@ -27,6 +27,9 @@ public:
     RecordStore(const RecordStore &) = delete;
     RecordStore &operator=(const RecordStore &) = delete;
 
+    // The terminal ID written into every history row (the host name until set).
+    void setTerminalId(const QString &id) { m_terminalId = id; }
+
     // Brings the file's tables to the current version (creates vmData unless it exists); every
     // error is ignored (a later write reports it).
     void createTable();
@@ -39,8 +42,9 @@ public:
               const QString &screenId, const QString &address, int count);
 
     // Stores the cell's current value under the current record key (nothing when the key is
-    // empty). Throws velmora::Error naming the database file when the value could not be
-    // stored; the cell keeps its value and the store stays usable.
+    // empty), together with a row of vmAudit that tells what changed: both or neither. Throws
+    // velmora::Error naming the database file when the value could not be stored; the cell keeps
+    // its value and the store stays usable.
     void write(int row, int column, int paramId, const QString &param);
 
     // Loads every row of the current record into the grid at its stored row and column and
@@ -55,6 +59,8 @@ private:
     struct LoadedRow;
 
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
+    void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
+    void upsert(int row, int column, const QString &key, int paramId, const QString &param);
     std::optional<LoadedRow> loadedRow(const SqliteStatement &select) const;
     void place(const LoadedRow &row);
     void focusStartCell();
@@ -62,6 +68,10 @@ private:
     SqliteDatabase &m_db;
     EntryModel &m_model;
     ScreenPort *m_port;
+    QString m_terminalId;
+    std::optional<SqliteStatement> m_begin;
+    std::optional<SqliteStatement> m_commit;
+    std::optional<SqliteStatement> m_audit;
     std::optional<SqliteStatement> m_upsert;
     std::optional<SqliteStatement> m_findRecord;
     std::optional<SqliteStatement> m_findAddress;

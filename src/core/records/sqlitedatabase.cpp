@@ -81,6 +81,11 @@ int SqliteDatabase::lastErrorCode() const
     return sqlite3_extended_errcode(m_db);
 }
 
+int SqliteDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
 bool SqliteDatabase::isReadOnly() const
 {
     return sqlite3_db_readonly(m_db, "main") == 1;

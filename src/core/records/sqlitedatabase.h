@@ -65,6 +65,8 @@ public:
     QString lastError() const;
     int lastErrorCode() const;
     bool isReadOnly() const;
+    // The number of rows the last insert, update or delete changed.
+    int changes() const;
     // Rolls back a transaction that a failed statement left open; does nothing otherwise.
     void rollbackIfOpen() noexcept;
 

@@ -314,6 +314,7 @@ void Tvelmora02Frm::FormShow()
     state.extSDpath = config.packageFolder();
     state.httpUse = config.serverMode();
     m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
+    m_records->setTerminalId(config.terminalId());
     m_records->createTable();
     selectShownScreen();
     // Only a pick by the worker switches screens, not the selection shown above.

@@ -1,6 +1,7 @@
 #include "ui/screens/titlescreen.h"
 
 #include "core/common/error.h"
+#include "core/upload/uploadservice.h"
 #include "ui/controls/bitbtnex.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/screens/primarydisplay.h"
@@ -40,6 +41,11 @@ Tvelmora00Frm::Tvelmora00Frm(QString iniPath, QWidget *parent)
     addLabel(QStringLiteral("Velmora data collection system"), 106, 64);
     addLabel(QStringLiteral("Version 4.2.2"), 106, 103);
     Label3 = addLabel(QString(), 106, 247);
+    uploadLabel = new QLabel(this);
+    uploadLabel->setFont(pixelFont(LabelFace, 18));
+    uploadLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    uploadLabel->setGeometry(106, 520, 1074, 30);
+    uploadLabel->hide();
 
     using TitlePictures::MenuIcon;
     pb01 = addMenuButton(106, int(MenuIcon::SelectScreen), QStringLiteral("画面選択"),
@@ -54,6 +60,33 @@ Tvelmora00Frm::Tvelmora00Frm(QString iniPath, QWidget *parent)
     connect(pb03, &QAbstractButton::clicked, this, &Tvelmora00Frm::pb03Click);
     connect(pb04, &QAbstractButton::clicked, this, &Tvelmora00Frm::pb04Click);
     connect(pbQuit, &QAbstractButton::clicked, this, &Tvelmora00Frm::pbQuitClick);
+}
+
+void Tvelmora00Frm::setUploadService(UploadService *uploader)
+{
+    m_uploader = uploader;
+    uploadLabel->setVisible(uploader != nullptr);
+    if (!uploader)
+        return;
+    connect(uploader, &UploadService::statusChanged, this,
+            [this](const UploadStatus &status) { uploadLabel->setText(uploadLine(status)); });
+    uploadLabel->setText(uploadLine(uploader->status()));
+}
+
+QString Tvelmora00Frm::uploadLine(const UploadStatus &status)
+{
+    const QString unsent = status.unsentRecords < 0
+                               ? QStringLiteral("未送信 確認中")
+                               : QStringLiteral("未送信 %1 件").arg(status.unsentRecords);
+    QString line = unsent + QStringLiteral("　最終送信 ") +
+                   (status.lastSuccess.isValid()
+                        ? status.lastSuccess.toString(QStringLiteral("yyyy.M.d HH:mm:ss"))
+                        : QStringLiteral("なし"));
+    if (!status.lastFailure.isEmpty()) {
+        // One line, however many the reason has.
+        line += QStringLiteral("　送信失敗: ") + status.lastFailure.simplified();
+    }
+    return line;
 }
 
 QString Tvelmora00Frm::titleDate(const QDate &date)
@@ -101,12 +134,17 @@ void Tvelmora00Frm::FormShow()
     }
     m_sizeKeeper->recordDisplay(WantedWidth, WantedHeight);
     Label3->setText(titleDate(QDate::currentDate()));
+    // Records written since the last upload count at once; the answer comes back later.
+    if (m_uploader)
+        m_uploader->refresh();
 }
 
 void Tvelmora00Frm::pb01Click()
 {
     if (openSelectionScreen)
         openSelectionScreen(this);
+    if (m_uploader)
+        m_uploader->refresh(); // the worker may have written records meanwhile
 }
 
 void Tvelmora00Frm::pb03Click()

@@ -12,6 +12,8 @@ class QLabel;
 namespace velmora {
 
 class TBitBtnEx;
+class UploadService;
+struct UploadStatus;
 class WantedSizeKeeper;
 
 // The title screen and main window: the system's name, version and today's date over a dark
@@ -34,11 +36,17 @@ public:
     // nothing.
     std::function<void(QWidget *titleScreen)> openSelectionScreen;
 
+    // Shows the uploader's state in one line and follows it; null (upload off) shows nothing.
+    void setUploadService(UploadService *uploader);
+    // The line: unsent records, the last successful upload, and a failure's reason.
+    static QString uploadLine(const UploadStatus &status);
+
     // The date as the title shows it: year, month and day without leading zeros, "2024.3.7".
     static QString titleDate(const QDate &date);
 
     WantedSizeKeeper *sizeKeeper() const { return m_sizeKeeper; }
-    QLabel *Label3 = nullptr; // today's date
+    QLabel *Label3 = nullptr;      // today's date
+    QLabel *uploadLabel = nullptr; // the uploader's state; hidden while upload is off
 
     TBitBtnEx *pb01 = nullptr; // 画面選択 / Select Screen
     TBitBtnEx *pb03 = nullptr; // 端末情報 / Settings
@@ -59,6 +67,7 @@ private:
 
     QString m_iniPath;
     WantedSizeKeeper *m_sizeKeeper;
+    UploadService *m_uploader = nullptr;
 };
 
 } // namespace velmora

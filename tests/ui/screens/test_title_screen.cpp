@@ -1,21 +1,26 @@
 // The title and loading screens: the date, the menu buttons, the orientation on show, and the
 // wanted window size kept through display changes.
 
+#include "app/startup.h"
+#include "core/records/recordschema.h"
+#include "core/records/sqlitedatabase.h"
+#include "core/upload/uploadservice.h"
+#include "support/fakeuploadtransport.h"
+#include "support/paintcounter.h"
+#include "support/primarydisplayscope.h"
 #include "ui/controls/bitbtnex.h"
 #include "ui/screens/loadingscreen.h"
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/settingsscreen.h"
 #include "ui/screens/titlescreen.h"
-#include "ui/screens/wantedsizekeeper.h"
-#include "app/startup.h"
 #include "ui/screens/waitcursor.h"
-#include "support/primarydisplayscope.h"
-#include "support/paintcounter.h"
+#include "ui/screens/wantedsizekeeper.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +47,63 @@ TEST(TitleScreen, DateIsYearMonthDayWithoutLeadingZeros)
     EXPECT_EQ(title.Label3->text(), QString()) << "set when shown";
     title.show();
     EXPECT_EQ(title.Label3->text(), Tvelmora00Frm::titleDate(QDate::currentDate()));
+}
+
+TEST(TitleScreen, UploadLineShowsUnsentLastSuccessAndAFailureOnOneLine)
+{
+    UploadStatus never;
+    never.unsentRecords = 3;
+    EXPECT_EQ(Tvelmora00Frm::uploadLine(never), QStringLiteral("未送信 3 件　最終送信 なし"));
+    EXPECT_EQ(Tvelmora00Frm::uploadLine(UploadStatus()),
+              QStringLiteral("未送信 確認中　最終送信 なし")); // before the first count
+    UploadStatus failed;
+    failed.unsentRecords = 0;
+    failed.lastSuccess = QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1));
+    failed.lastFailure = QStringLiteral("Connection refused\n\nretry");
+    EXPECT_EQ(Tvelmora00Frm::uploadLine(failed),
+              QStringLiteral("未送信 0 件　最終送信 2024.3.7 09:05:01　送信失敗: Connection "
+                             "refused retry"));
+}
+
+// The line follows the uploader without the screen waiting: the transport here holds its
+// answer until the test releases it, and the screen keeps working meanwhile.
+TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
+{
+    Tvelmora00Frm off(NoIni);
+    EXPECT_TRUE(off.uploadLabel->isHidden());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vm.db"));
+    {
+        SqliteDatabase db(path);
+        RecordSchema::upgrade(db);
+        db.exec(QStringLiteral("insert into vmData (DocID,DocVer,KeyDat,ScrnID,Address,Cnt,"
+                               "StsSend1) values ('D','1','k','S','@A',0,'0');"));
+    }
+    std::atomic<bool> release{false};
+    UploadSettings settings;
+    settings.databasePath = path;
+    settings.script = QStringLiteral("upload.php");
+    settings.terminalId = QStringLiteral("T");
+    settings.makeTransport = [&release] {
+        return std::make_unique<test::FakeUploadTransport>([&release](const QByteArray &) {
+            while (!release)
+                QThread::msleep(5);
+            return test::FakeUploadTransport::confirmed();
+        });
+    };
+    UploadService uploader(settings);
+    Tvelmora00Frm title(NoIni);
+    title.setUploadService(&uploader);
+    EXPECT_FALSE(title.uploadLabel->isHidden());
+    EXPECT_EQ(title.uploadLabel->text(), QStringLiteral("未送信 確認中　最終送信 なし"));
+    uploader.refresh(); // queued behind the upload that waits: the screen goes on
+    QTest::qWait(50);
+    EXPECT_FALSE(release);
+    release = true;
+    QTRY_VERIFY_WITH_TIMEOUT(title.uploadLabel->text().startsWith(QStringLiteral("未送信 0 件")),
+                             5000);
+    EXPECT_FALSE(title.uploadLabel->text().contains(QStringLiteral("なし"))); // a success time
 }
 
 TEST(TitleScreen, FourGreyMenuButtonsInARow)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/upload/uploadservice.h"
+
+namespace velmora {
+
+struct TerminalConfig;
+
+// The uploader's settings from the configuration: the database, the script UPLOADSCRIPT at
+// http(s)://MYSSERVER/vmdb/, the interval and the terminal ID, with the server exchange's https
+// choice (HTTPS "ON") and time-out (HTTPTIMEOUT seconds, 15).
+UploadSettings uploadSettingsFrom(const TerminalConfig &config);
+
+} // namespace velmora
