@@ -9,6 +9,7 @@
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "ui/controls/xcombobox.h"
+#include "ui/media/chartwindow.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
 #include "ui/screens/primarydisplay.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
@@ -91,12 +94,9 @@ void press(Tvelmora02Frm &form, const QString &button)
     form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
 }
 
-bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
-                 std::initializer_list<Value> values, const QString &button, const QString &folder,
-                 const QString &name)
+// Builds an entry screen of a demo document as the selection screen does.
+void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, const QString &screen)
 {
-    ConsoleDialogs dialogs;
-    Tvelmora02Frm form(session, db, &dialogs);
     const DocumentCatalogue catalogue(db.config().packageFolder());
     const DocumentEntry document = catalogue.documents(group).front();
     form.setDocumentName(documentLabel(documentItemText(document)));
@@ -113,9 +113,51 @@ bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, cons
     state.DocID = document.id;
     state.ScrnID = screen;
     form.FormShow();
+}
+
+bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
+                 std::initializer_list<Value> values, const QString &button, const QString &folder,
+                 const QString &name)
+{
+    ConsoleDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    showEntry(form, db, group, screen);
     fill(form, values);
     press(form, button);
     return grabTo(form, folder, name);
+}
+
+// The measurement screen of the inspection sheet with its part drawing, and the two charts its
+// buttons open, each drawn at the design size of the screen.
+bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &folder)
+{
+    ConsoleDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    showEntry(form, db, QStringLiteral("G001"), QStringLiteral("S02"));
+    const char16_t *thickness[] = {u"1.212", u"1.236", u"1.198", u"1.254",
+                                   u"1.221", u"1.187", u"1.143", u"1.209"};
+    const char16_t *times[] = {u"0830", u"0845", u"0900", u"0915",
+                               u"0930", u"0945", u"1000", u"1015"};
+    for (int i = 0; i < 8; ++i) {
+        const QString n = QString::number(i + 1);
+        const QString point = u"@P"_s + n;
+        const QString micrometres = QString::number(
+            qRound(QString::fromUtf16(thickness[i]).toDouble() * 1000));
+        fill(form, {{qUtf16Printable(point), thickness[i]},
+                    {qUtf16Printable(u"@PT"_s + n), times[i]},
+                    {qUtf16Printable(u"@UM"_s + n), qUtf16Printable(micrometres)}});
+    }
+    bool ok = grabTo(form, folder, QStringLiteral("entry-picture.png"));
+    QString chartName;
+    form.runChartWindow = [&](TDrawChart01Frm &window) {
+        window.setGeometry(0, 0, 1274, 739);
+        ok = grabTo(window, folder, chartName) && ok;
+    };
+    chartName = QStringLiteral("chart-qc.png");
+    press(form, QStringLiteral("@QCCHART"));
+    chartName = QStringLiteral("chart-trend.png");
+    press(form, QStringLiteral("@TREND"));
+    return ok;
 }
 
 } // namespace
@@ -181,6 +223,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                           {u"@DAY", u"1"}},
                          QString(), folder, QStringLiteral("entry-portrait.png")) &&
              ok;
+        ok = renderMeasurements(session, db, folder) && ok;
         return ok;
     } catch (const Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
