@@ -318,6 +318,7 @@ def inspection_sheet():
     s2.cell("N", 366, 56, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
             Format='"N","0","0","D"', TextArrangeHorizontal="R", InputMaxLength=3)
     # The keypad covers the bottom 170 pixels: every cell stays above it.
+    micrometres = []
     for i in range(1, 9):
         s2.new_row()
         y = 4 + 46 * (i - 1)
@@ -330,8 +331,8 @@ def inspection_sheet():
                 Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C",
                 CheckBoxGroupID="ptime")
         # The thickness in micrometres: the whole numbers the charts are drawn from.
-        s2.cell("A", 570, y, 120, 42, f"@UM{i}", Desc=f"測定点{i} 厚さ (μm)", FontSize=20,
-                TextArrangeHorizontal="R", CheckBoxGroupID="thickum")
+        micrometres.append(s2.cell("A", 570, y, 120, 42, f"@UM{i}", Desc=f"測定点{i} 厚さ (μm)", FontSize=20,
+                TextArrangeHorizontal="R", CheckBoxGroupID="thickum"))
         if i == 1:
             # The part drawing from the package, in place of its panel.
             s2.cell("A", 700, 4, 560, 364, "@DRAWING", Desc="部品図", Color=PANEL_BG,
@@ -344,6 +345,10 @@ def inspection_sheet():
     s2.cell("B", 424, 374, 200, 50, "@TREND", Desc="厚さの傾向を表示します", DataDefault="傾向図",
             FontSize=22, onClick=CHART.format(mode="trend"))
     s2.chain_focus()
+    # The charts order their values by TagID: the computed cells get theirs in measuring order,
+    # outside the focus chain.
+    for i, cell in enumerate(micrometres, start=1):
+        cell["TagID"] = 900 + i
 
     headers = [
         header_line(doc, ver, "外観・寸法検査記録 (ブラケット)", "2026.11.20", 1274, 739, "S01",

@@ -59,19 +59,22 @@ struct Value {
 };
 
 // Values a worker might have entered, so the pictures show filled cells.
+void fillCell(Tvelmora02Frm &form, const QString &address, const QString &data)
+{
+    EntryModel &model = form.model();
+    if (!model.GetCellInfoTemp(address, -999))
+        return;
+    const int row = model.session().CellInfoTemp.Row;
+    const int column = model.session().CellInfoTemp.Column;
+    const TCellAttr &cell = model.grid().at(row, column);
+    const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
+    SetDataByAttrType(model, &form, row, column, data, shown);
+}
+
 void fill(Tvelmora02Frm &form, std::initializer_list<Value> values)
 {
-    for (const Value &v : values) {
-        EntryModel &model = form.model();
-        if (!model.GetCellInfoTemp(QString::fromUtf16(v.address), -999))
-            continue;
-        const int row = model.session().CellInfoTemp.Row;
-        const int column = model.session().CellInfoTemp.Column;
-        const TCellAttr &cell = model.grid().at(row, column);
-        const QString data = QString::fromUtf16(v.data);
-        const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
-        SetDataByAttrType(model, &form, row, column, data, shown);
-    }
+    for (const Value &v : values)
+        fillCell(form, QString::fromUtf16(v.address), QString::fromUtf16(v.data));
 }
 
 bool grabTo(QWidget &widget, const QString &folder, const QString &name)
@@ -140,12 +143,10 @@ bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &fold
                                u"0930", u"0945", u"1000", u"1015"};
     for (int i = 0; i < 8; ++i) {
         const QString n = QString::number(i + 1);
-        const QString point = u"@P"_s + n;
-        const QString micrometres = QString::number(
-            qRound(QString::fromUtf16(thickness[i]).toDouble() * 1000));
-        fill(form, {{qUtf16Printable(point), thickness[i]},
-                    {qUtf16Printable(u"@PT"_s + n), times[i]},
-                    {qUtf16Printable(u"@UM"_s + n), qUtf16Printable(micrometres)}});
+        const QString value = QString::fromUtf16(thickness[i]);
+        fillCell(form, u"@P"_s + n, value);
+        fillCell(form, u"@PT"_s + n, QString::fromUtf16(times[i]));
+        fillCell(form, u"@UM"_s + n, QString::number(qRound(value.toDouble() * 1000)));
     }
     bool ok = grabTo(form, folder, QStringLiteral("entry-picture.png"));
     QString chartName;

@@ -55,7 +55,10 @@ QLabel *showPictureOver(QWidget *control, const QString &address, QSize cellSize
 
 void removePictureOver(QWidget *control, const QString &address)
 {
-    if (QLabel *picture = pictureOf(control, address)) {
+    QWidget *area = control->parentWidget();
+    if (QWidget *picture =
+            area ? area->findChild<QWidget *>(cellPictureName(address), Qt::FindDirectChildrenOnly)
+                 : nullptr) {
         delete picture;
         control->show();
     }
