@@ -6,6 +6,8 @@ G001 is a landscape inspection sheet stored in cp932, G002 a portrait assembly r
 UTF-8 with a byte-order mark. Run it after changing a layout here; the output is committed.
 """
 import os
+import struct
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "VelmoraDataV4")
 
@@ -26,6 +28,10 @@ TOGGLE_ON_BG, TOGGLE_ON_FG = "#2E8B57", "#FFFFFF"
 KEY_ON_LOAD = ('setkey("@HINBAN,@LOT");getextra("%HINBAN","@HINBAN","show");'
                'getextra("%LOT","@LOT","show");read()')
 KEY_ON_CLOSE = 'putextra("%HINBAN","@HINBAN");putextra("%LOT","@LOT")'
+
+# The thickness charts: 1.200 mm ± 0.050 in micrometres, the times as labels.
+CHART = ('showchart("{mode}","ブラケット厚さ","測定時刻","厚さ (μm)","thickum","ptime",'
+         '"1250","1150","1200","1300","1100")')
 
 # Averages are shown in millimetres with three decimals.
 MM3 = '"N","#,##0.000","3","R"'
@@ -125,6 +131,75 @@ def header_line(doc, ver, name, released, long_side, short_side, screen, screen_
     fields[9], fields[10], fields[11], fields[12] = screen, screen_name, start, keypad
     fields[13], fields[15], fields[16], fields[20] = orientation, "#1E2630", "#5A6470", inp
     return "\t".join('"' + f.replace('"', '""') + '"' for f in fields)
+
+
+def bracket_drawing(width=540, height=360):
+    """The part drawing of the inspection sheet: an angle bracket in front view, drawn as a PNG
+    without any imaging library (white paper, dark blue lines, two holes, dimension lines)."""
+    paper, ink, dim = (250, 250, 246), (20, 40, 110), (180, 40, 40)
+    pixels = [[paper] * width for _ in range(height)]
+
+    def dot(x, y, colour):
+        if 0 <= x < width and 0 <= y < height:
+            pixels[y][x] = colour
+
+    def rect(x0, y0, x1, y1, colour, thick=3):
+        for t in range(thick):
+            for x in range(x0, x1 + 1):
+                dot(x, y0 + t, colour)
+                dot(x, y1 - t, colour)
+            for y in range(y0, y1 + 1):
+                dot(x0 + t, y, colour)
+                dot(x1 - t, y, colour)
+
+    def circle(cx, cy, r, colour, thick=3):
+        for y in range(cy - r - thick, cy + r + thick + 1):
+            for x in range(cx - r - thick, cx + r + thick + 1):
+                d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+                if r - thick / 2 <= d <= r + thick / 2:
+                    dot(x, y, colour)
+
+    def hline(x0, x1, y, colour):
+        for x in range(x0, x1 + 1):
+            dot(x, y, colour)
+        for k in range(1, 8):  # arrow heads
+            for t in range(-k // 2, k // 2 + 1):
+                dot(x0 + k, y + t, colour)
+                dot(x1 - k, y + t, colour)
+
+    def vline(x, y0, y1, colour):
+        for y in range(y0, y1 + 1):
+            dot(x, y, colour)
+        for k in range(1, 8):
+            for t in range(-k // 2, k // 2 + 1):
+                dot(x + t, y0 + k, colour)
+                dot(x + t, y1 - k, colour)
+
+    # The bracket: a long foot and an upright leg, with two mounting holes in the foot.
+    rect(60, 200, 460, 280, ink)
+    rect(60, 60, 140, 203, ink)
+    circle(250, 240, 18, ink)
+    circle(380, 240, 18, ink)
+    circle(100, 110, 14, ink)
+    # Dimension A along the foot, dimension B across the leg.
+    hline(60, 460, 315, dim)
+    for y in range(285, 325):
+        dot(60, y, dim)
+        dot(460, y, dim)
+    vline(25, 60, 280, dim)
+    for x in range(20, 58):
+        dot(x, 60, dim)
+        dot(x, 280, dim)
+
+    raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
 
 
 def inspection_sheet():
@@ -243,19 +318,37 @@ def inspection_sheet():
     s2.cell("N", 366, 56, 150, 44, "@HUMID", rowtype="H", Desc="湿度 (%)",
             Format='"N","0","0","D"', TextArrangeHorizontal="R", InputMaxLength=3)
     # The keypad covers the bottom 170 pixels: every cell stays above it.
+    micrometres = []
     for i in range(1, 9):
         s2.new_row()
         y = 4 + 46 * (i - 1)
         s2.cell("S", 8, y, 200, 42, DataDefault=f"測定点 {i}", FontSize=20)
         s2.cell("N", 212, y, 200, 42, f"@P{i}", Desc=f"測定点{i} 厚さ (mm)",
                 Format='"N","0.000","3","R"', TextArrangeHorizontal="R",
-                CheckBoxGroupID="thick", InputMaxLength=7)
+                CheckBoxGroupID="thick", InputMaxLength=7,
+                onClick=f'calc("@UM{i}","CAST(round([@P{i}]*1000) AS INTEGER)","UM{i}")')
         s2.cell("T", 416, y, 150, 42, f"@PT{i}", Desc=f"測定点{i} 時刻",
-                Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C")
+                Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C",
+                CheckBoxGroupID="ptime")
+        # The thickness in micrometres: the whole numbers the charts are drawn from.
+        micrometres.append(s2.cell("A", 570, y, 120, 42, f"@UM{i}", Desc=f"測定点{i} 厚さ (μm)", FontSize=20,
+                TextArrangeHorizontal="R", CheckBoxGroupID="thickum"))
+        if i == 1:
+            # The part drawing from the package, in place of its panel.
+            s2.cell("A", 700, 4, 560, 364, "@DRAWING", Desc="部品図", Color=PANEL_BG,
+                    onLoad='drawimage("@DRAWING","sd","G001\\img\\bracket.png")')
     s2.new_row()
     s2.cell("B", 8, 374, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
             FontSize=22, onClick='sync("rw");changescreen("S01")')
+    s2.cell("B", 216, 374, 200, 50, "@QCCHART", Desc="厚さの管理図を表示します", DataDefault="管理図",
+            FontSize=22, onClick=CHART.format(mode="QC"))
+    s2.cell("B", 424, 374, 200, 50, "@TREND", Desc="厚さの傾向を表示します", DataDefault="傾向図",
+            FontSize=22, onClick=CHART.format(mode="trend"))
     s2.chain_focus()
+    # The charts order their values by TagID: the computed cells get theirs in measuring order,
+    # outside the focus chain.
+    for i, cell in enumerate(micrometres, start=1):
+        cell["TagID"] = 900 + i
 
     headers = [
         header_line(doc, ver, "外観・寸法検査記録 (ブラケット)", "2026.11.20", 1274, 739, "S01",
@@ -344,4 +437,7 @@ def write(group, headers, data, encoding):
 if __name__ == "__main__":
     write("G001", *inspection_sheet(), "cp932")
     write("G002", *assembly_record(), "utf-8-sig")
+    os.makedirs(os.path.join(ROOT, "G001", "img"), exist_ok=True)
+    with open(os.path.join(ROOT, "G001", "img", "bracket.png"), "wb") as f:
+        f.write(bracket_drawing())
     print("demo packages written to", os.path.normpath(ROOT))

@@ -92,6 +92,12 @@ public:
     void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
     void leaveScreen() override { ++left; }
     void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
+    void showCellPicture(int row, int column, const QString &file) override
+    {
+        pictures.emplace_back(row, column, file);
+    }
+    void openInViewer(const QString &file) override { viewed << file; }
+    void showChart(const ChartInput &chart) override { charts.push_back(chart); }
 
     // The last colours set on a cell, if any.
     std::optional<ColorPair> lastColors(int row, int column) const
@@ -127,6 +133,9 @@ public:
     QStringList switchedTo;
     int left = 0;
     std::optional<bool> screenListEnabled;
+    std::vector<std::tuple<int, int, QString>> pictures; // cell and file of each picture shown
+    QStringList viewed;                                  // files opened in the viewer
+    std::vector<ChartInput> charts;
 
 private:
     bool ask(const Question &question)

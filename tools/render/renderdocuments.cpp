@@ -9,6 +9,7 @@
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "ui/controls/xcombobox.h"
+#include "ui/media/chartwindow.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
 #include "ui/screens/primarydisplay.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
@@ -58,19 +61,22 @@ struct Value {
 };
 
 // Values a worker might have entered, so the pictures show filled cells.
+void fillCell(Tvelmora02Frm &form, const QString &address, const QString &data)
+{
+    EntryModel &model = form.model();
+    if (!model.GetCellInfoTemp(address, -999))
+        return;
+    const int row = model.session().CellInfoTemp.Row;
+    const int column = model.session().CellInfoTemp.Column;
+    const TCellAttr &cell = model.grid().at(row, column);
+    const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
+    SetDataByAttrType(model, &form, row, column, data, shown);
+}
+
 void fill(Tvelmora02Frm &form, std::initializer_list<Value> values)
 {
-    for (const Value &v : values) {
-        EntryModel &model = form.model();
-        if (!model.GetCellInfoTemp(QString::fromUtf16(v.address), -999))
-            continue;
-        const int row = model.session().CellInfoTemp.Row;
-        const int column = model.session().CellInfoTemp.Column;
-        const TCellAttr &cell = model.grid().at(row, column);
-        const QString data = QString::fromUtf16(v.data);
-        const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
-        SetDataByAttrType(model, &form, row, column, data, shown);
-    }
+    for (const Value &v : values)
+        fillCell(form, QString::fromUtf16(v.address), QString::fromUtf16(v.data));
 }
 
 bool grabTo(QWidget &widget, const QString &folder, const QString &name)
@@ -93,12 +99,9 @@ void press(Tvelmora02Frm &form, const QString &button)
     form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
 }
 
-bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
-                 std::initializer_list<Value> values, const QString &button, const QString &folder,
-                 const QString &name)
+// Builds an entry screen of a demo document as the selection screen does.
+void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, const QString &screen)
 {
-    ConsoleDialogs dialogs;
-    Tvelmora02Frm form(session, db, &dialogs);
     const DocumentCatalogue catalogue(db.config().packageFolder());
     const DocumentEntry document = catalogue.documents(group).front();
     form.setDocumentName(documentLabel(documentItemText(document)));
@@ -115,6 +118,15 @@ bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, cons
     state.DocID = document.id;
     state.ScrnID = screen;
     form.FormShow();
+}
+
+bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
+                 std::initializer_list<Value> values, const QString &button, const QString &folder,
+                 const QString &name)
+{
+    ConsoleDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    showEntry(form, db, group, screen);
     fill(form, values);
     press(form, button);
     return grabTo(form, folder, name);
@@ -169,6 +181,37 @@ bool renderGroupScreens(Session &session, TvelmoraDBFrm &db, const QString &grou
                  ok;
         }
     }
+    return ok;
+}
+
+// The measurement screen of the inspection sheet with its part drawing, and the two charts its
+// buttons open, each drawn at the design size of the screen.
+bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &folder)
+{
+    ConsoleDialogs dialogs;
+    Tvelmora02Frm form(session, db, &dialogs);
+    showEntry(form, db, QStringLiteral("G001"), QStringLiteral("S02"));
+    const char16_t *thickness[] = {u"1.212", u"1.236", u"1.198", u"1.254",
+                                   u"1.221", u"1.187", u"1.143", u"1.209"};
+    const char16_t *times[] = {u"0830", u"0845", u"0900", u"0915",
+                               u"0930", u"0945", u"1000", u"1015"};
+    for (int i = 0; i < 8; ++i) {
+        const QString n = QString::number(i + 1);
+        const QString value = QString::fromUtf16(thickness[i]);
+        fillCell(form, u"@P"_s + n, value);
+        fillCell(form, u"@PT"_s + n, QString::fromUtf16(times[i]));
+        fillCell(form, u"@UM"_s + n, QString::number(qRound(value.toDouble() * 1000)));
+    }
+    bool ok = grabTo(form, folder, QStringLiteral("entry-picture.png"));
+    QString chartName;
+    form.runChartWindow = [&](TDrawChart01Frm &window) {
+        window.setGeometry(0, 0, 1274, 739);
+        ok = grabTo(window, folder, chartName) && ok;
+    };
+    chartName = QStringLiteral("chart-qc.png");
+    press(form, QStringLiteral("@QCCHART"));
+    chartName = QStringLiteral("chart-trend.png");
+    press(form, QStringLiteral("@TREND"));
     return ok;
 }
 
@@ -269,6 +312,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                           {u"@DAY", u"1"}},
                          QString(), folder, QStringLiteral("entry-portrait.png")) &&
              ok;
+        ok = renderMeasurements(session, db, folder) && ok;
         return ok;
     } catch (const Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

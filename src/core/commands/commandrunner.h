@@ -30,6 +30,8 @@ public:
     CommandContext &context() { return m_context; }
     // The engine of calculations in server mode; null leaves server mode without one.
     void setServerFormulas(FormulaEngine *engine) { m_context.serverFormulas = engine; }
+    // The downloader of "url" pictures and PDF files; null leaves the screen without one.
+    void setDownloader(Downloader *downloads) { m_context.downloads = downloads; }
 
     static constexpr int MaxRunDepth = 32;
 

@@ -24,6 +24,8 @@ struct EntryFormState {
     QString httpAddress;
     bool httpUse = false;
     QString extSDpath;
+    QString imageFolder; // the terminal's picture folder: photos, notes, downloaded pictures
+    QString pdfFolder;   // downloaded PDF files
     QStringList phpAddrs;
     QStringList phpData;
     QStringList empCode;

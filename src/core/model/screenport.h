@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/chartgeometry.h"
 #include "core/model/cellrules.h"
 
 #include <QString>
@@ -62,6 +63,16 @@ public:
     virtual void leaveScreen() = 0;
     // Lets the worker switch screens through the screen list, or stops it.
     virtual void setScreenListEnabled(bool enabled) = 0;
+
+    // Shows a picture file over a cell's control, stretched to the cell's size, in the one
+    // picture control of that cell (made on the first call, reused later); the cell's own control
+    // is hidden. Throws velmora::Error naming the file when it cannot be read as a picture.
+    virtual void showCellPicture(int row, int column, const QString &file) = 0;
+    // Opens an existing file in the desktop's viewer for its type without waiting for it.
+    // Throws velmora::Error naming the file when no viewer could be started.
+    virtual void openInViewer(const QString &file) = 0;
+    // Shows the chart of these texts in a modal window until the worker closes it.
+    virtual void showChart(const ChartInput &chart) = 0;
 };
 
 } // namespace velmora

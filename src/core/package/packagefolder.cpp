@@ -1,6 +1,7 @@
 #include "core/package/packagefolder.h"
 
 #include "core/common/error.h"
+#include "core/common/insidefolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,29 +15,6 @@ bool isFolderName(const QString &id)
 {
     return !id.isEmpty() && id != u"." && id != u".." && !id.contains(u'/') &&
            !id.contains(u'\\') && !id.contains(QChar(u'\0'));
-}
-
-// Where a path leads once every symbolic link and ".." is followed; empty when nothing is there.
-QString resolved(const QString &path)
-{
-    return QFileInfo(path).canonicalFilePath();
-}
-
-// Refuses a path that exists and resolves to a place outside the package folder. A path that
-// leads nowhere is left to the reader, which names the missing file.
-void requireInside(const QString &path, const QString &packageFolder)
-{
-    const QString target = resolved(path);
-    if (target.isEmpty())
-        return;
-    QString root = resolved(packageFolder);
-    if (!root.endsWith(u'/'))
-        root += u'/';
-    if (!target.startsWith(root)) {
-        throw Error(
-            QStringLiteral("%1 は文書フォルダー %2 の外 (%3) を指しているため読み込めません")
-                .arg(QDir::cleanPath(path), packageFolder, target));
-    }
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
-
+#include "ui/media/cellpicture.h"
 
 namespace velmora {
 namespace {
@@ -217,13 +217,11 @@ void showCellInControl(QWidget *control, const TCellAttr &cell)
     case CellKind::Picture: {
         qobject_cast<TxPanel *>(control)->setCaption(cell.DataFormatted);
         setControlColors(control, valueColors(cell));
-        // Only a cell back in its normal colours loses its picture. In the entered colours the
-        // picture stays, whatever kind of value was entered.
+        // Only a cell back in its normal colours loses its picture, and its panel shows again.
+        // In the entered colours the picture stays, whatever kind of value was entered.
         const bool enteredLook = !cell.Data.isEmpty() && cell.ColorEntered != cell.FontColorEntered;
-        if (!enteredLook && control->parentWidget()) {
-            const QString name = QStringLiteral("Temp") + QString(cell.Address).remove(u'@');
-            delete control->parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
-        }
+        if (!enteredLook)
+            removePictureOver(control, cell.Address);
         break;
     }
     case CellKind::CheckBox:

@@ -6,6 +6,7 @@
 #include "core/common/error.h"
 #include "core/config/terminalconfig.h"
 #include "core/input/cellinput.h"
+#include "core/media/downloader.h"
 #include "core/model/cellstyle.h"
 #include "core/package/screenloader.h"
 #include "core/records/datamodule.h"
@@ -17,15 +18,19 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 #include "ui/keypad/keypad.h"
+#include "ui/media/cellpicture.h"
+#include "ui/media/chartwindow.h"
 #include "ui/screens/cellcontrols.h"
 #include "ui/screens/cellevents.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/wantedsizekeeper.h"
 
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -115,6 +120,11 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
     m_serverFormulas = std::make_unique<ServerFormulaEngine>(db);
     m_runner->setServerFormulas(m_serverFormulas.get());
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_downloads = std::make_unique<Downloader>(*m_network);
+    m_runner->setDownloader(m_downloads.get());
+    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    runChartWindow = [](TDrawChart01Frm &window) { window.exec(); };
     m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
     m_events = new CellEvents(*m_input, this);
@@ -312,6 +322,8 @@ void Tvelmora02Frm::FormShow()
     const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
     state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
     state.extSDpath = config.packageFolder();
+    state.imageFolder = config.imageFolder();
+    state.pdfFolder = config.pdfFolder();
     state.httpUse = config.serverMode();
     m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
     m_records->setTerminalId(config.terminalId());
@@ -587,6 +599,27 @@ void Tvelmora02Frm::switchToScreen(const QString &scrnID)
 void Tvelmora02Frm::setScreenListEnabled(bool enabled)
 {
     m_scrnList->setEnabled(enabled);
+}
+
+void Tvelmora02Frm::showCellPicture(int row, int column, const QString &file)
+{
+    QWidget *control = cellControl(row, column);
+    if (!control)
+        return;
+    const TCellAttr &cell = m_model.grid().at(row, column);
+    showPictureOver(control, cell.Address, QSize(cell.Width, cell.Height), file);
+}
+
+void Tvelmora02Frm::openInViewer(const QString &file)
+{
+    if (!openUrl(QUrl::fromLocalFile(file)))
+        throw Error(QStringLiteral("%1 を開くビューアーを起動できませんでした").arg(file));
+}
+
+void Tvelmora02Frm::showChart(const ChartInput &chart)
+{
+    TDrawChart01Frm window(chart);
+    runChartWindow(window);
 }
 
 } // namespace velmora

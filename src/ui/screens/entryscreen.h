@@ -8,10 +8,13 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QNetworkAccessManager;
 class QScrollArea;
 
 namespace velmora {
@@ -19,9 +22,11 @@ namespace velmora {
 class CellEvents;
 class CellInput;
 class CommandRunner;
+class Downloader;
 class FormulaEngine;
 class RecordStore;
 class TColorSpeedButton;
+class TDrawChart01Frm;
 class TvelmoraDBFrm;
 class TxComboBox;
 class TxPanel;
@@ -125,6 +130,14 @@ public:
     void switchToScreen(const QString &scrnID) override;
     void leaveScreen() override;
     void setScreenListEnabled(bool enabled) override;
+    void showCellPicture(int row, int column, const QString &file) override;
+    void openInViewer(const QString &file) override;
+    void showChart(const ChartInput &chart) override;
+
+    // How the screen opens a file in the desktop's viewer and runs the chart window; tests put
+    // their own here so that nothing starts outside the test and no window waits for a person.
+    std::function<bool(const QUrl &)> openUrl;
+    std::function<void(TDrawChart01Frm &)> runChartWindow;
 
     // How long a tapped button shows its focused colours.
     int flashMilliseconds = 100;
@@ -171,7 +184,9 @@ private:
     Dialogs *m_dialogs;
     QPointer<QWidget> m_loadingScreen;
     std::unique_ptr<RecordStore> m_records;
-    std::unique_ptr<FormulaEngine> m_serverFormulas; // calculations in server mode
+    std::unique_ptr<FormulaEngine> m_serverFormulas;  // calculations in server mode
+    std::unique_ptr<QNetworkAccessManager> m_network; // downloads of server pictures and PDFs
+    std::unique_ptr<Downloader> m_downloads;
     std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<CellInput> m_input;
     QHash<quint32, QWidget *> m_controls; // by row * 1000 + column

@@ -8,7 +8,14 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
+#include "ui/media/chartwindow.h"
 #include "ui/screens/entryscreen.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +69,7 @@ const QStringList kDefinition = {
           uR"~(getextra("%LOT","@LOT","show");getextra("%LINE","@LINE","show");read();screenlist("off"))~"_s}}),
     cell(u"S2"_s, u"H"_s, 0, 1, u"M"_s, u"@LINE"_s),
     cell(u"S2"_s, u"D"_s, 1, 0, u"M"_s, u"@NOTE"_s),
+    cell(u"S2"_s, u"D"_s, 2, 0, u"A"_s, u"@PIC"_s),
 };
 
 class EntryCommands : public ::testing::Test
@@ -135,3 +143,43 @@ TEST_F(EntryCommands, AFailingConditionIsShownAndTheScreenStaysOpen)
 }
 
 } // namespace
+
+TEST_F(EntryCommands, PicturesViewerAndChartReachTheScreen)
+{
+    auto s2 = open(u"S2"_s);
+    const QString package = s2->model().state().extSDpath;
+    QImage part(20, 10, QImage::Format_RGB32);
+    part.fill(Qt::darkCyan);
+    ASSERT_TRUE(QDir(package).mkpath(u"G1/img"_s));
+    ASSERT_TRUE(part.save(package + u"G1/img/part.png"_s));
+    QStringList opened;
+    s2->openUrl = [&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    };
+    std::optional<QRect> chartGeometry;
+    s2->runChartWindow = [&](TDrawChart01Frm &window) { chartGeometry = window.geometry(); };
+
+    s2->model().grid().cell(1, 0).CheckBoxGroupID = u"W"_s;
+    CommandRunner &runner = s2->runner();
+    runner.ExecCommand(uR"~(drawimage("@PIC","","G1\img\part.png");settext("@NOTE","12"))~"_s);
+    runner.ExecCommand(uR"~(drawimage("@PIC","sd","G1/img/part.png"))~"_s);
+    QWidget *panel = s2->cellControl(2, 0);
+    const auto pictures = s2->sV()->widget()->findChildren<QLabel *>(u"TempPIC"_s);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures[0]->geometry(), panel->geometry());
+    EXPECT_TRUE(panel->isHidden());
+
+    runner.ExecCommand(
+        uR"~(drawimage("full","sd","G1/img/part.png");showchart("QC","t","x","y","","");showchart("","t","x","y","W"))~"_s);
+    EXPECT_EQ(opened, QStringList{QDir::cleanPath(package + u"G1/img/part.png"_s)});
+    EXPECT_EQ(dialogs.messages.size(), 1); // the chart without a data group
+    ASSERT_TRUE(chartGeometry.has_value());
+    EXPECT_EQ(*chartGeometry, s2->screen()->availableGeometry());
+
+    // Emptied, the cell loses its picture and shows its panel again.
+    runner.ExecCommand(uR"~(settext("@PIC",""))~"_s);
+    EXPECT_TRUE(s2->sV()->widget()->findChildren<QLabel *>(u"TempPIC"_s).isEmpty());
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}

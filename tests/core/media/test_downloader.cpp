@@ -1,0 +1,102 @@
+// Downloads are stored whole or not at all: a cut, failed, oversized or stalled transfer leaves
+// no file and an older file of the same name as it was.
+
+#include "core/common/error.h"
+#include "core/media/downloader.h"
+#include "support/tinyhttpserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DownloaderTest : public ::testing::Test
+{
+protected:
+    QString target() const { return dir.filePath(QStringLiteral("part.png")); }
+    QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files); }
+
+    QTemporaryDir dir;
+    QNetworkAccessManager network;
+};
+
+TEST_F(DownloaderTest, WholeBodyIsStoredUnderTheTargetName)
+{
+    const QByteArray body(200000, 'p');
+    TinyHttpServer server(TinyHttpServer::answer(200, body));
+    Downloader(network).download(server.url(QStringLiteral("vmdb/img/part.png")), target());
+    EXPECT_EQ(readAll(target()), body);
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("part.png")});
+    EXPECT_TRUE(server.request().startsWith("GET /vmdb/img/part.png "));
+}
+
+struct FailedCase {
+    const char *name;
+    QByteArray answer;
+    bool stall = false;
+    DownloadSettings settings;
+    const char *why; // a piece of the message
+};
+
+TEST_F(DownloaderTest, FailedTransferLeavesNoFileAndKeepsTheOldOne)
+{
+    const QByteArray cut = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + QByteArray(100, 'x');
+    const FailedCase cases[] = {
+        {"cut in the middle", cut, false, {}, "5000"},
+        {"HTTP error status",
+         TinyHttpServer::answer(404, "gone"),
+         false,
+         {},
+         "ダウンロードできません"},
+        {"announced size above the bound",
+         TinyHttpServer::answer(200, QByteArray(2000, 'b')),
+         false,
+         {15, 1000},
+         "1000"},
+        {"server that never answers", QByteArray(), true, {1, 1000}, "1 秒"},
+    };
+    for (const FailedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile good(target());
+        ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+        good.write("good picture");
+        good.close();
+
+        TinyHttpServer server(c.answer, c.stall);
+        try {
+            Downloader(network, c.settings)
+                .download(server.url(QStringLiteral("part.png")), target());
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(target())) << e.message().toStdString();
+        }
+        EXPECT_EQ(readAll(target()), QByteArray("good picture"));
+        EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("part.png")});
+        QFile::remove(target());
+    }
+}
+
+TEST_F(DownloaderTest, CutDownloadWritesNoFileWhereNoneWas)
+{
+    TinyHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n" + QByteArray(10, 'x'));
+    EXPECT_THROW(Downloader(network).download(server.url(QStringLiteral("new.png")), target()),
+                 Error);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+} // namespace
