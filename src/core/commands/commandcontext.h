@@ -6,13 +6,15 @@ class CommandRunner;
 class ConditionEvaluator;
 class EntryModel;
 class FormulaEngine;
+class HttpTransport;
 class RecordStore;
 class ScreenPort;
 
 // What a command works on: the entry screen's model and screen, the record store, the runner for
 // the lines a command runs itself (branches, the on-close run), the evaluator of "if"
 // conditions and the engines of calculations: the local one, and the server's in server mode
-// (null when the screen has none).
+// (null when the screen has none), and the transport to the server scripts (null: the scripts
+// are not in use; the address and use switch are the entry form's httpAddress and httpUse).
 struct CommandContext {
     EntryModel &model;
     ScreenPort &port;
@@ -21,6 +23,7 @@ struct CommandContext {
     ConditionEvaluator &conditions;
     FormulaEngine &localFormulas;
     FormulaEngine *serverFormulas = nullptr;
+    HttpTransport *http = nullptr;
 };
 
 } // namespace velmora

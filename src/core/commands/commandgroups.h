@@ -11,5 +11,6 @@ void registerTextCommands(CommandRegistry &registry);      // trim, settext
 void registerScreenCommands(CommandRegistry &registry);    // changescreen, screenlist, sync,
                                                            // read, clear
 void registerCalcCommands(CommandRegistry &registry);      // calc, sum, average, str, docalc
+void registerExchangeCommands(CommandRegistry &registry);  // execphp, da.execphp
 
 } // namespace velmora

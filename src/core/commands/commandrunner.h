@@ -30,6 +30,8 @@ public:
     CommandContext &context() { return m_context; }
     // The engine of calculations in server mode; null leaves server mode without one.
     void setServerFormulas(FormulaEngine *engine) { m_context.serverFormulas = engine; }
+    // The transport to the server scripts; null leaves them out of use.
+    void setHttpTransport(HttpTransport *transport) { m_context.http = transport; }
 
     static constexpr int MaxRunDepth = 32;
 

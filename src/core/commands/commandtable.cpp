@@ -12,6 +12,7 @@ CommandRegistry buildStandardCommands()
     registerTextCommands(registry);
     registerScreenCommands(registry);
     registerCalcCommands(registry);
+    registerExchangeCommands(registry);
     return registry;
 }
 

@@ -39,10 +39,21 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
                      QStringLiteral("/velmora");
     }
     c.TOUCHKEYBOARD = ini.readString(Section, QStringLiteral("TOUCHKEYBOARD")).trimmed();
+    c.HTTPS = ini.readString(Section, QStringLiteral("HTTPS")).trimmed();
+    c.HTTPSCAFILE = ini.readString(Section, QStringLiteral("HTTPSCAFILE")).trimmed();
+    const int timeout = ini.readString(Section, QStringLiteral("HTTPTIMEOUT")).trimmed().toInt(&ok);
+    if (ok && timeout > 0)
+        c.httpTimeoutSeconds = timeout;
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());
     return c;
+}
+
+QString TerminalConfig::scriptFolderAddress() const
+{
+    const QString scheme = HTTPS == u"ON" ? QStringLiteral("https://") : QStringLiteral("http://");
+    return scheme + MYSSERVER + QStringLiteral("/vmdb/");
 }
 
 QString TerminalConfig::driveFolder(const QString &letter) const

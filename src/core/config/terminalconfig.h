@@ -19,6 +19,10 @@ namespace velmora {
 //   TOUCHKEYBOARD on-screen keyboard program (with arguments) shown while a free-text cell has
 //                the focus; "none" turns it off (empty: the first of onboard and florence found
 //                on the search path, else none)
+//   HTTPS        exactly "ON" = the server scripts are reached over https with verified
+//                certificates; anything else = http (empty)
+//   HTTPSCAFILE  a PEM file of certificates trusted besides the system's (empty)
+//   HTTPTIMEOUT  seconds a request to a server script may take before it fails (15)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -37,6 +41,9 @@ struct TerminalConfig {
     int mysqlPort = 3306;
     QString dataPath;
     QString TOUCHKEYBOARD;
+    QString HTTPS;
+    QString HTTPSCAFILE;
+    int httpTimeoutSeconds = 15;
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.
@@ -46,6 +53,8 @@ struct TerminalConfig {
     static TerminalConfig read(const QString &iniPath);
 
     bool serverMode() const { return MYSUSE == QStringLiteral("ON"); }
+    // The address of the server scripts' folder: http(s)://MYSSERVER/vmdb/.
+    QString scriptFolderAddress() const;
 
     // The folder a drive letter stands for.
     QString driveFolder(const QString &letter) const;

@@ -115,6 +115,7 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
     m_serverFormulas = std::make_unique<ServerFormulaEngine>(db);
     m_runner->setServerFormulas(m_serverFormulas.get());
+    m_runner->setHttpTransport(&db.http());
     m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
     m_events = new CellEvents(*m_input, this);
@@ -310,7 +311,9 @@ void Tvelmora02Frm::FormShow()
 {
     EntryFormState &state = m_model.state();
     const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
-    state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
+    state.httpAddress = config.scriptFolderAddress();
+    m_db.http().setOptions(
+        {config.httpTimeoutSeconds * 1000, HttpOptions{}.maxAnswerBytes, config.HTTPSCAFILE});
     state.extSDpath = config.packageFolder();
     state.httpUse = config.serverMode();
     m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
@@ -539,6 +542,14 @@ void Tvelmora02Frm::docNameClick()
 void Tvelmora02Frm::leaveScreen()
 {
     done(ResultBackToLists);
+}
+
+void Tvelmora02Frm::setListItems(int row, int column, const QStringList &items)
+{
+    if (auto *list = qobject_cast<TxComboBox *>(cellControl(row, column))) {
+        const QSignalBlocker quiet(list);
+        list->setItems(items);
+    }
 }
 
 void Tvelmora02Frm::focusCell(int row, int column)

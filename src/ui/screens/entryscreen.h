@@ -117,6 +117,7 @@ public:
     void setCellChecked(int row, int column, bool checked) override;
     void setCellColors(int row, int column, const ColorPair &colors) override;
     void flashCell(int row, int column, const ColorPair &flash, const ColorPair &after) override;
+    void setListItems(int row, int column, const QStringList &items) override;
     void focusCell(int row, int column) override;
     void showKeyPad(bool show) override { KeyPadShow(show); }
     void showKeyFaces(const QString &cellType, const QString &params, int page) override;

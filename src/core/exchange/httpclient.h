@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/exchange/httptransport.h"
+
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace velmora {
+
+class BusyIndicator;
+
+// How requests are bounded and verified.
+struct HttpOptions {
+    int timeoutMs = 15000;                    // the whole request, connecting included
+    qint64 maxAnswerBytes = 32 * 1024 * 1024; // a longer answer is a transport failure
+    QString extraCaFile;                      // PEM certificates trusted besides the system's
+};
+
+// The terminal's HTTP client: one per run, so cookies the server sets go back with every later
+// request. No proxy, no authentication. The caller waits for the answer: the request runs in a
+// local event loop that takes no user input (so nothing re-enters the command line that asked),
+// while timers and painting go on and the busy indicator shows.
+class HttpClient : public HttpTransport
+{
+public:
+    HttpClient();
+    ~HttpClient() override;
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    void setOptions(const HttpOptions &options) { m_options = options; }
+    const HttpOptions &options() const { return m_options; }
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+
+    QByteArray post(const QUrl &url, const QByteArray &formBody) override;
+
+private:
+    QByteArray waitForAnswer(QNetworkReply &reply, const QUrl &url);
+
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    HttpOptions m_options;
+    BusyIndicator *m_busy = nullptr;
+};
+
+} // namespace velmora
