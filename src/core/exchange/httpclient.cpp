@@ -47,6 +47,13 @@ HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::setOptions(const HttpOptions &options)
+{
+    if (options.extraCaFile != m_options.extraCaFile)
+        m_manager->clearConnectionCache();
+    m_options = options;
+}
+
 QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
 {
     QNetworkRequest request(url);

@@ -32,7 +32,9 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    void setOptions(const HttpOptions &options) { m_options = options; }
+    // New options apply to new connections only: open ones are closed when the trusted
+    // certificates change.
+    void setOptions(const HttpOptions &options);
     const HttpOptions &options() const { return m_options; }
     void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 

@@ -2,6 +2,7 @@
 // rule, "N" reported, and an empty or failed answer keeps the entries the list had.
 #include "core/input/cellinput.h"
 #include "core/input/serverlist.h"
+#include "core/model/cellstyle.h"
 
 #include "core/commands/commandfixture.h"
 #include "support/faketransport.h"
@@ -103,3 +104,22 @@ TEST(ServerListSource, OnlyThePhpKeywordAsksTheServer)
 }
 
 } // namespace
+
+// The list a list cell gets when the screen is built, from its source text.
+TEST(FixedList, QuotesGoAndOnlyCommasSeparate)
+{
+    const struct {
+        QString params;
+        QStringList entries;
+    } cases[] = {
+        {uR"("A","B","C")"_s, {u"A"_s, u"B"_s, u"C"_s}},
+        {u"A,B,"_s, {u"A"_s, u"B"_s, QString()}},
+        {uR"("Tokyo Office","x")"_s, {u"Tokyo Office"_s, u"x"_s}},
+        {uR"(php:"K1","s.php")"_s, {u"php:K1"_s, u"s.php"_s}}, // a server source's placeholder
+        {QString(), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.params.toStdString());
+        EXPECT_EQ(cellListItems(c.params), c.entries);
+    }
+}
