@@ -11,7 +11,7 @@ packages=(
   libopencv-core-dev libopencv-imgcodecs-dev libopencv-videoio-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils xdotool imagemagick
-  mariadb-server mariadb-client php-cli php-mysql
+  mariadb-server mariadb-client php-cli php-mysql openssl ca-certificates
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   dpkg-dev lintian
 )

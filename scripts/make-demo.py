@@ -372,10 +372,14 @@ def assembly_record():
     s.new_row()
     s.cell("S", 8, 56, 120, 44, rowtype="H", DataDefault="製番", FontSize=22)
     s.cell("C", 132, 56, 250, 44, "@SEIBAN", rowtype="H", Desc="製造番号", InputMaxLength=10,
-           onLoad='setkey("@SEIBAN")', onClick="read()")
+           onLoad='setkey("@SEIBAN")', onClick="read()", DaGroupID="ASM", DaFieldType="K",
+           DaFieldName="lot_no")
     s.cell("S", 392, 56, 100, 44, rowtype="H", DataDefault="機種", FontSize=22)
+    # The model's part data come from the server's parts master when it is picked.
     s.cell("K", 496, 56, 290, 44, "@KISHU", rowtype="H", Desc="機種を選んでください",
-           Params="button:1:P-100,2:P-200,3:P-300", InputMaxLength=5)
+           Params="button:1:P-100,2:P-200,3:P-300", InputMaxLength=5,
+           DaGroupID="PART,ASM", DaFieldType="K", DaFieldName="part_code",
+           onClick='da.execphp("read","PART","parts_read.php")')
     items = ["ボルト締付 M8 (N·m)", "ボルト締付 M10 (N·m)", "ナット締付 M12 (N·m)",
              "ホース締付 (N·m)"]
     for i, title in enumerate(items, 1):
@@ -411,11 +415,24 @@ def assembly_record():
            CheckBoxGroupID="shift")
     s.new_row()
     s.cell("S", 8, 428, 380, 46, DataDefault="特記事項", FontSize=20, TextArrangeHorizontal="L")
-    s.cell("M", 392, 428, 394, 46, "@MEMO", Desc="特記事項", InputMaxLength=40)
+    s.cell("M", 392, 428, 394, 46, "@MEMO", Desc="特記事項", InputMaxLength=40,
+           DaGroupID="ASM", DaFieldType="D", DaFieldName="note")
     s.new_row()
-    s.cell("B", 8, 486, 250, 56, "@SAVE", Desc="記録を確定します", DataDefault="記録確定",
-           FontSize=22, CndInp="@TQ1,@TQ2,@TQ3,@TQ4",
-           onClick='settext("@MEMO","締付記録 確定済み")')
+    s.cell("B", 8, 486, 250, 56, "@SAVE", Desc="記録を確定し、サーバーへ送ります",
+           DataDefault="記録確定", FontSize=22, CndInp="@TQ1,@TQ2,@TQ3,@TQ4",
+           onClick='settext("@MEMO","締付記録 確定済み");da.execphp("write","ASM","write.php")')
+    s.new_row()
+    s.cell("S", 8, 552, 120, 46, DataDefault="部品名", FontSize=20)
+    s.cell("A", 132, 552, 330, 46, "@PARTNAME", Desc="部品名 (部品マスタ)",
+           DaGroupID="PART,ASM", DaFieldType="D", DaFieldName="part_name")
+    s.cell("S", 470, 552, 100, 46, DataDefault="材質", FontSize=20)
+    s.cell("A", 574, 552, 212, 46, "@MATERIAL", Desc="材質 (部品マスタ)",
+           DaGroupID="PART,ASM", DaFieldType="D", DaFieldName="material")
+    s.new_row()
+    s.cell("S", 8, 604, 120, 46, DataDefault="ライン", FontSize=20)
+    s.cell("L", 132, 604, 330, 46, "@LINE", Desc="ライン (サーバーの一覧)",
+           Params='php:"LINES","list.php"', DaGroupID="ASM", DaFieldType="D",
+           DaFieldName="line_name")
     s.chain_focus()
     headers = [header_line(doc, ver, "ポンプユニット組立記録", "2026.10.02", 1280, 800, "P1",
                            "組立記録", "@SAGYOSHA", "P", inp="K")]

@@ -40,3 +40,68 @@ CREATE TABLE IF NOT EXISTS vmData (
   DateEnt  VARCHAR(16), TimeEnt VARCHAR(16), RsnCode VARCHAR(64),
   PRIMARY KEY (DocID, DocVer, KeyDat, ScrnID, Address, Cnt)
 ) DEFAULT CHARSET=cp932;
+
+-- Tables of the example server scripts (server/vmdb). Field names in requests are checked
+-- against these columns.
+
+-- The parts master: read by parts_read.php.
+CREATE TABLE IF NOT EXISTS parts (
+  part_code  VARCHAR(32)  NOT NULL,
+  part_name  VARCHAR(128) NOT NULL DEFAULT '',
+  material   VARCHAR(64)  NOT NULL DEFAULT '',
+  maker      VARCHAR(64)  NOT NULL DEFAULT '',
+  drawing_no VARCHAR(32)  NOT NULL DEFAULT '',
+  revision   VARCHAR(8)   NOT NULL DEFAULT '',
+  unit       VARCHAR(8)   NOT NULL DEFAULT '',
+  weight     VARCHAR(16)  NOT NULL DEFAULT '',
+  length     VARCHAR(16)  NOT NULL DEFAULT '',
+  width      VARCHAR(16)  NOT NULL DEFAULT '',
+  height     VARCHAR(16)  NOT NULL DEFAULT '',
+  color      VARCHAR(32)  NOT NULL DEFAULT '',
+  finish     VARCHAR(32)  NOT NULL DEFAULT '',
+  tolerance  VARCHAR(16)  NOT NULL DEFAULT '',
+  spec_min   VARCHAR(16)  NOT NULL DEFAULT '',
+  spec_max   VARCHAR(16)  NOT NULL DEFAULT '',
+  location   VARCHAR(32)  NOT NULL DEFAULT '',
+  supplier   VARCHAR(64)  NOT NULL DEFAULT '',
+  lead_days  VARCHAR(8)   NOT NULL DEFAULT '',
+  remarks    VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (part_code)
+) DEFAULT CHARSET=utf8mb4;
+
+-- Assembly records written back by the terminal: write.php, read.php, delete.php.
+CREATE TABLE IF NOT EXISTS asmrec (
+  part_code VARCHAR(32)  NOT NULL,
+  lot_no    VARCHAR(32)  NOT NULL DEFAULT '',
+  part_name VARCHAR(128) NOT NULL DEFAULT '',
+  material  VARCHAR(64)  NOT NULL DEFAULT '',
+  line_name VARCHAR(64)  NOT NULL DEFAULT '',
+  qty       VARCHAR(16)  NOT NULL DEFAULT '',
+  result    VARCHAR(16)  NOT NULL DEFAULT '',
+  note      VARCHAR(255) NOT NULL DEFAULT '',
+  updated   TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (part_code, lot_no)
+) DEFAULT CHARSET=utf8mb4;
+
+-- Entries of list cells, by list key: list.php.
+CREATE TABLE IF NOT EXISTS listsrc (
+  list_key VARCHAR(64)  NOT NULL,
+  pos      INT          NOT NULL,
+  item     VARCHAR(128) NOT NULL,
+  PRIMARY KEY (list_key, pos)
+) DEFAULT CHARSET=utf8mb4;
+
+-- Employees who approve values outside their limits, with password_hash() values, and the
+-- jobs each may approve: emplist.php, approve.php.
+CREATE TABLE IF NOT EXISTS employees (
+  emp_code      VARCHAR(16)  NOT NULL,
+  emp_name      VARCHAR(64)  NOT NULL,
+  password_hash VARCHAR(255) NOT NULL,
+  PRIMARY KEY (emp_code)
+) DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS emp_jobs (
+  emp_code VARCHAR(16) NOT NULL,
+  job      VARCHAR(64) NOT NULL,
+  PRIMARY KEY (emp_code, job)
+) DEFAULT CHARSET=utf8mb4;

@@ -81,6 +81,10 @@ public:
     {
         flashed.emplace_back(row, column);
     }
+    void setListItems(int row, int column, const QStringList &items) override
+    {
+        listItems.emplace_back(row, column, items);
+    }
     void focusCell(int row, int column) override { focused.emplace_back(row, column); }
     void showKeyPad(bool show) override { keyPad.push_back(show); }
     void showKeyFaces(const QString &cellType, const QString &params, int page) override
@@ -125,6 +129,7 @@ public:
     std::vector<std::tuple<int, int, bool>> checked;
     std::vector<std::tuple<int, int, ColorPair>> colors;
     std::vector<Place> flashed;
+    std::vector<std::tuple<int, int, QStringList>> listItems;
     std::vector<Place> focused;
     std::vector<bool> keyPad;
     std::vector<std::tuple<QString, QString, int>> keyFaces;

@@ -3,6 +3,7 @@
 // The private MariaDB server that CTest's "mariadb" fixture starts on 127.0.0.1, and a fresh
 // database on it for one test program.
 
+#include "support/fixtureport.h"
 #include "support/testpaths.h"
 
 #include <QCoreApplication>
@@ -22,15 +23,7 @@ struct MariaDbServer {
     // Reads the port the fixture wrote; 0 when the fixture is not running.
     static MariaDbServer fromFixture()
     {
-        MariaDbServer server;
-        QFile env(binaryPath(QStringLiteral("mariadb/env")));
-        if (!env.open(QIODevice::ReadOnly))
-            return server;
-        for (const QByteArray &line : env.readAll().split('\n')) {
-            if (line.startsWith("PORT="))
-                server.port = line.mid(5).toInt();
-        }
-        return server;
+        return {fixturePort(binaryPath(QStringLiteral("mariadb/env")))};
     }
 };
 

@@ -3,12 +3,15 @@
 #include "core/commands/commandrunner.h"
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
+#include "core/exchange/serverlink.h"
 #include "core/format/changedataformat.h"
+#include "core/input/serverlist.h"
 #include "core/model/session.h"
 #include "core/model/setdatabyattrtype.h"
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "ui/controls/xcombobox.h"
+#include "ui/controls/xinplacelist.h"
 #include "ui/media/chartwindow.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
@@ -21,9 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -122,14 +127,55 @@ void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, con
 
 bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
                  std::initializer_list<Value> values, const QString &button, const QString &folder,
-                 const QString &name)
+                 const QString &name,
+                 const std::function<QPixmap(Tvelmora02Frm &)> &finish = nullptr)
 {
     ConsoleDialogs dialogs;
     Tvelmora02Frm form(session, db, &dialogs);
     showEntry(form, db, group, screen);
     fill(form, values);
     press(form, button);
-    return grabTo(form, folder, name);
+    if (!finish)
+        return grabTo(form, folder, name);
+    const QPixmap picture = finish(form);
+    const bool ok = picture.save(QDir(folder).filePath(name));
+    if (!ok)
+        std::fprintf(stderr, "could not write %s\n", qPrintable(name));
+    return ok;
+}
+
+// The demo assembly record with its line list entered, filled by the example server whose
+// script folder is given, and dropped down.
+bool renderServerList(Session &session, TvelmoraDBFrm &db, const QString &scripts,
+                      const QString &folder)
+{
+    return renderEntry(
+        session, db, QStringLiteral("G002"), QStringLiteral("P1"),
+        {{u"@SAGYOSHA", u"佐藤 花子"}, {u"@SEIBAN", u"PU24-0815"}, {u"@KISHU", u"P-100"}},
+        QString(), folder, QStringLiteral("server-list.png"), [&](Tvelmora02Frm &form) {
+            EntryFormState &state = form.model().state();
+            state.httpAddress = scripts;
+            state.httpUse = true;
+            form.runner().setHttpTransport(&db.http());
+            form.runner().ExecCommand(
+                QStringLiteral("da.execphp(\"read\",\"PART\",\"parts_read.php\")"));
+            form.model().GetCellInfoTemp(QStringLiteral("@LINE"), -999);
+            const TCellInfo &info = form.model().session().CellInfoTemp;
+            const ServerLink link{&db.http(), scripts, true};
+            const TCellAttr &cell = form.model().grid().at(info.Row, info.Column);
+            const ServerListFill fill = ShowListByCellType(link, cell.Params);
+            form.setListItems(info.Row, info.Column, fill.entries.value_or(QStringList()));
+            auto *list = qobject_cast<TxComboBox *>(form.cellControl(info.Row, info.Column));
+            form.show();
+            QApplication::processEvents();
+            QPixmap picture = form.grab();
+            list->list()->resize(list->width(), list->fontHeight() * 5 + 2);
+            list->list()->show();
+            QApplication::processEvents();
+            QPainter painter(&picture);
+            painter.drawPixmap(list->mapTo(&form, QPoint(0, list->height())), list->list()->grab());
+            return picture;
+        });
 }
 
 // A terminal configuration in a temporary folder whose drive D holds the packages.
@@ -313,6 +359,11 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                          QString(), folder, QStringLiteral("entry-portrait.png")) &&
              ok;
         ok = renderMeasurements(session, db, folder) && ok;
+        // With the address of a running example server's script folder, also the list cell that
+        // the server fills (scripts/run-demo-server.sh starts one).
+        const QString scripts = qEnvironmentVariable("VELMORA_RENDER_SCRIPTS");
+        if (!scripts.isEmpty())
+            ok = renderServerList(session, db, scripts, folder) && ok;
         return ok;
     } catch (const Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -32,6 +32,8 @@ public:
     void setServerFormulas(FormulaEngine *engine) { m_context.serverFormulas = engine; }
     // The downloader of "url" pictures and PDF files; null leaves the screen without one.
     void setDownloader(Downloader *downloads) { m_context.downloads = downloads; }
+    // The transport to the server scripts; null leaves them out of use.
+    void setHttpTransport(HttpTransport *transport) { m_context.http = transport; }
 
     static constexpr int MaxRunDepth = 32;
 

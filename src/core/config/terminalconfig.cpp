@@ -70,6 +70,11 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
     if (ok && interval > 0)
         c.uploadIntervalSeconds = interval;
     c.TERMINALID = ini.readString(Section, QStringLiteral("TERMINALID")).trimmed();
+    c.HTTPS = ini.readString(Section, QStringLiteral("HTTPS")).trimmed();
+    c.HTTPSCAFILE = ini.readString(Section, QStringLiteral("HTTPSCAFILE")).trimmed();
+    const int timeout = ini.readString(Section, QStringLiteral("HTTPTIMEOUT")).trimmed().toInt(&ok);
+    if (ok && timeout > 0)
+        c.httpTimeoutSeconds = timeout;
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());
@@ -79,6 +84,12 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
 QString TerminalConfig::terminalId() const
 {
     return TERMINALID.isEmpty() ? QSysInfo::machineHostName() : TERMINALID;
+}
+
+QString TerminalConfig::scriptFolderAddress() const
+{
+    const QString scheme = HTTPS == u"ON" ? QStringLiteral("https://") : QStringLiteral("http://");
+    return scheme + MYSSERVER + QStringLiteral("/vmdb/");
 }
 
 QString TerminalConfig::driveFolder(const QString &letter) const

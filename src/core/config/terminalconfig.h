@@ -37,6 +37,10 @@ struct ConfigSearch {
 //   UPLOADSCRIPT server script the unsent records are sent to; empty = upload off (empty)
 //   UPLOADINTERVAL seconds between uploads (60)
 //   TERMINALID   the terminal's name in uploads and in the history of writes (the host name)
+//   HTTPS        exactly "ON" = the server scripts are reached over https with verified
+//                certificates; anything else = http (empty)
+//   HTTPSCAFILE  a PEM file of certificates trusted besides the system's (empty)
+//   HTTPTIMEOUT  seconds a request to a server script may take before it fails (15)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -58,6 +62,9 @@ struct TerminalConfig {
     QString UPLOADSCRIPT;
     int uploadIntervalSeconds = 60;
     QString TERMINALID;
+    QString HTTPS;
+    QString HTTPSCAFILE;
+    int httpTimeoutSeconds = 15;
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.
@@ -73,6 +80,8 @@ struct TerminalConfig {
     QString terminalId() const;
 
     bool serverMode() const { return MYSUSE == QStringLiteral("ON"); }
+    // The address of the server scripts' folder: http(s)://MYSSERVER/vmdb/.
+    QString scriptFolderAddress() const;
 
     // The folder a drive letter stands for.
     QString driveFolder(const QString &letter) const;

@@ -3,8 +3,10 @@
 #include "core/commands/commandrunner.h"
 #include "core/commands/conditions.h"
 #include "core/common/error.h"
+#include "core/exchange/serverlink.h"
 #include "core/format/changedataformat.h"
 #include "core/format/entrycleanup.h"
+#include "core/input/serverlist.h"
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 #include "core/records/recordstore.h"
@@ -21,6 +23,7 @@ const QString kInput = QStringLiteral("I");
 const QString kCancel = QStringLiteral("C");
 const QString kOn = QStringLiteral("1");
 const QString kOff = QStringLiteral("0");
+const QString kValueNotFound = QStringLiteral("指定した値が見つかりません。");
 
 } // namespace
 
@@ -187,10 +190,24 @@ void CellInput::leaveEdit(CellPlace place, const QString &text)
 
 // ---- lists
 
+void CellInput::fillFromServer(CellPlace place, const QString &params)
+{
+    const EntryFormState &state = m_model.state();
+    const ServerLink link{m_runner.context().http, state.httpAddress, state.httpUse};
+    const ServerListFill fill = ShowListByCellType(link, params);
+    if (fill.entries)
+        m_screen.setListItems(place.row, place.column, *fill.entries);
+    if (!fill.found)
+        m_screen.showMessage(kValueNotFound);
+}
+
 void CellInput::enterList(CellPlace place)
 {
     guarded([&] {
         const TCellAttr &cell = cellAt(place);
+        // A server source is asked again on every entry, so the list follows the server.
+        if (isServerListSource(cell.Params))
+            fillFromServer(place, cell.Params);
         showKeyPadOnEntry(place);
         m_screen.showKeyFaces(QStringLiteral("L"), cell.Params, 0);
         setColors(place, focusedColors(cell));

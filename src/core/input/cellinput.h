@@ -74,6 +74,7 @@ private:
     void setColors(CellPlace place, const ColorPair &colors);
     void showKeyPadFor(const TCellAttr &cell);
     void showKeyPadOnEntry(CellPlace place);
+    void fillFromServer(CellPlace place, const QString &params);
     void storeEdit(CellPlace place, const QString &text);
     void write(CellPlace place);
     bool run(const QString &line);

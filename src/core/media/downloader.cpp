@@ -1,9 +1,10 @@
 #include "core/media/downloader.h"
 
+#include "core/common/busyindicator.h"
 #include "core/common/error.h"
+#include "core/exchange/httpclient.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -24,7 +25,7 @@ public:
     {}
 
     // Why the transfer failed, or empty when the body is complete in the temporary file.
-    QString run(int timeoutSeconds)
+    QString run(int timeoutMs)
     {
         if (!m_file.open(QIODevice::WriteOnly))
             return m_file.errorString();
@@ -32,13 +33,13 @@ public:
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, &loop, [this] {
-            fail(QStringLiteral("%1 秒以内に終わりませんでした").arg(m_timeout));
+            fail(QStringLiteral("%1 秒以内に終わりませんでした").arg(m_timeoutMs / 1000.0));
         });
         QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &loop, [this] { checkSize(); });
         QObject::connect(m_reply, &QNetworkReply::readyRead, &loop, [this] { take(); });
         QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        m_timeout = timeoutSeconds;
-        timer.start(timeoutSeconds * 1000);
+        m_timeoutMs = timeoutMs;
+        timer.start(timeoutMs);
         if (!m_reply->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (m_failure.isEmpty())
@@ -94,23 +95,21 @@ private:
     QSaveFile m_file;
     qint64 m_maxBytes;
     qint64 m_received = 0;
-    int m_timeout = 0;
+    int m_timeoutMs = 0;
     QString m_failure;
 };
 
 } // namespace
 
-Downloader::Downloader(QNetworkAccessManager &network, DownloadSettings settings)
-    : m_network(network), m_settings(settings)
+Downloader::Downloader(HttpClient &client, qint64 maxBytes) : m_client(client), m_maxBytes(maxBytes)
 {}
 
 void Downloader::download(const QString &url, const QString &targetFile)
 {
-    QNetworkRequest request{QUrl(url)};
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        m_network.get(request), [](QNetworkReply *r) { r->deleteLater(); });
-    Transfer transfer(reply.get(), targetFile, m_settings.maxBytes);
-    const QString failure = transfer.run(m_settings.timeoutSeconds);
+    BusyScope busy(m_client.busyIndicator());
+    const auto reply = m_client.startGet(QUrl(url));
+    Transfer transfer(reply.get(), targetFile, m_maxBytes);
+    const QString failure = transfer.run(m_client.options().timeoutMs);
     const QString notWritten =
         QStringLiteral("%1 をダウンロードできませんでした: %2\n\n%3 は書き込まれていません。");
     if (!failure.isEmpty())

@@ -3,24 +3,22 @@
 #include <QString>
 #include <QtGlobal>
 
-class QNetworkAccessManager;
-
 namespace velmora {
 
-struct DownloadSettings {
-    int timeoutSeconds = 15;            // the whole exchange, as for the server's scripts
-    qint64 maxBytes = 64 * 1024 * 1024; // a picture or PDF larger than this is refused
-};
+class HttpClient;
+
+// A picture or PDF larger than this is refused.
+inline constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
 
 // Fetches a file with an HTTP GET and stores it whole or not at all. The body is written to a
 // temporary file beside the target and renamed over it only when every byte has arrived, so a
 // failed, refused or cut download leaves no file and an older file of the same name untouched.
-// Runs the exchange to its end before returning, as every exchange of the terminal does; https
-// and its certificates are the access manager's settings.
+// Runs the exchange to its end before returning, as every exchange of the terminal does, through
+// the terminal's HTTP client: its headers, cookies, certificates, time-out and busy indicator.
 class Downloader
 {
 public:
-    explicit Downloader(QNetworkAccessManager &network, DownloadSettings settings = {});
+    explicit Downloader(HttpClient &client, qint64 maxBytes = kMaxDownloadBytes);
 
     // Throws velmora::Error naming the address and the file on a transport failure, an HTTP
     // error status, a time-out, a body larger than the bound, a body shorter than announced and
@@ -28,8 +26,8 @@ public:
     void download(const QString &url, const QString &targetFile);
 
 private:
-    QNetworkAccessManager &m_network;
-    DownloadSettings m_settings;
+    HttpClient &m_client;
+    qint64 m_maxBytes;
 };
 
 } // namespace velmora

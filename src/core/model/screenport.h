@@ -4,6 +4,7 @@
 #include "core/model/cellrules.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -45,6 +46,8 @@ public:
     virtual void setCellColors(int row, int column, const ColorPair &colors) = 0;
     // A tapped button shows `flash` briefly, then `after`.
     virtual void flashCell(int row, int column, const ColorPair &flash, const ColorPair &after) = 0;
+    // Replaces the entries of a list cell's control; its selection and shown text stay.
+    virtual void setListItems(int row, int column, const QStringList &items) = 0;
     // Gives the input focus to the control of a cell.
     virtual void focusCell(int row, int column) = 0;
 

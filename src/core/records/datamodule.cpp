@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
 
 namespace velmora {
@@ -95,7 +96,8 @@ void TvelmoraDBFrm::connectServer(const TerminalConfig &config)
     db.setDatabaseName(config.MYSDATABASE);
     db.setUserName(config.mysqlUser);
     db.setPassword(config.mysqlPassword);
-    db.setHostName(config.MYSSERVER);
+    // MYSSERVER names the host of both servers; a port written after it is the web server's.
+    db.setHostName(QUrl(QStringLiteral("http://") + config.MYSSERVER).host());
     db.setPort(config.mysqlPort);
     // Qt's MySQL driver always talks utf8mb4; the server converts its cp932 columns, so Japanese
     // texts arrive intact.

@@ -1,8 +1,9 @@
 // The data module (TvelmoraDBFrm): the database connections and queries.
 #pragma once
 
-#include "core/config/terminalconfig.h"
 #include "core/common/busyindicator.h"
+#include "core/config/terminalconfig.h"
+#include "core/exchange/httpclient.h"
 #include "core/records/sqlitedatabase.h"
 
 #include <QSqlDatabase>
@@ -45,7 +46,13 @@ public:
 
     // Shown around every exchange with the server (connecting and each query); null shows
     // nothing. The indicator must outlive the module or be reset first.
-    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+    void setBusyIndicator(BusyIndicator *indicator)
+    {
+        m_busy = indicator;
+        m_http.setBusyIndicator(indicator);
+    }
+    // The run's HTTP client for the server scripts (its cookies last for the run).
+    HttpClient &http() { return m_http; }
 
     std::vector<Query> &queries() { return m_queries; }
     Query *query(const QString &name);
@@ -68,6 +75,7 @@ private:
     QString m_mysqlName;
     std::vector<Query> m_queries;
     BusyIndicator *m_busy = nullptr;
+    HttpClient m_http;
 };
 
 // Reads DatabaseInfo.Ini from the executable's folder into the data module's configuration and,

@@ -1,30 +1,28 @@
 #pragma once
 
+#include "core/exchange/httpclient.h"
 #include "core/upload/uploadtransport.h"
 
 #include <QUrl>
 
 #include <memory>
 
-class QNetworkAccessManager;
-
 namespace velmora {
 
-// Posts to base address + script over Qt Network, waiting in a local event loop. Lives and is
-// used on one thread (the uploader's); the answer of a request that takes longer than the
-// time-out, or is ended by the thread stopping, counts as no answer.
+// Posts to base address + script through an HTTP client of its own (headers, https, time-out
+// and answer bound as for every server script). Lives and is used on one thread, the
+// uploader's; a request ended by the thread stopping counts as no answer.
 class HttpUploadTransport : public UploadTransport
 {
 public:
-    HttpUploadTransport(QUrl baseAddress, int timeoutMs);
+    HttpUploadTransport(QUrl baseAddress, const HttpOptions &options);
     ~HttpUploadTransport() override;
 
     TransportAnswer post(const QString &script, const QByteArray &formBody) override;
 
 private:
     QUrl m_base;
-    int m_timeoutMs;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<HttpClient> m_client;
 };
 
 } // namespace velmora

@@ -1,8 +1,8 @@
 #include "core/upload/uploader.h"
 
 #include "core/common/error.h"
+#include "core/exchange/formencoding.h"
 #include "core/records/recordschema.h"
-#include "core/upload/formencoding.h"
 #include "core/upload/uploadbatch.h"
 #include "core/upload/uploadtransport.h"
 
@@ -74,7 +74,7 @@ UploadRun Uploader::sendBatch()
         return result;
     }
     const QJsonObject key{{QStringLiteral("terminal"), m_terminalId}};
-    const QByteArray body = encodeKeyValueForm(
+    const QByteArray body = keyValueBody(
         framedJson(QJsonDocument(key).toJson(QJsonDocument::Compact)), framedJson(batch.toJson()));
     const TransportAnswer answer = m_transport.post(m_script, body);
     if (!answer.delivered) {

@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -120,8 +119,8 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
     m_serverFormulas = std::make_unique<ServerFormulaEngine>(db);
     m_runner->setServerFormulas(m_serverFormulas.get());
-    m_network = std::make_unique<QNetworkAccessManager>();
-    m_downloads = std::make_unique<Downloader>(*m_network);
+    m_runner->setHttpTransport(&db.http());
+    m_downloads = std::make_unique<Downloader>(db.http());
     m_runner->setDownloader(m_downloads.get());
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     runChartWindow = [](TDrawChart01Frm &window) { window.exec(); };
@@ -320,7 +319,9 @@ void Tvelmora02Frm::FormShow()
 {
     EntryFormState &state = m_model.state();
     const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
-    state.httpAddress = QStringLiteral("http://") + config.MYSSERVER + QStringLiteral("/vmdb/");
+    state.httpAddress = config.scriptFolderAddress();
+    m_db.http().setOptions(
+        {config.httpTimeoutSeconds * 1000, HttpOptions{}.maxAnswerBytes, config.HTTPSCAFILE});
     state.extSDpath = config.packageFolder();
     state.imageFolder = config.imageFolder();
     state.pdfFolder = config.pdfFolder();
@@ -552,6 +553,14 @@ void Tvelmora02Frm::docNameClick()
 void Tvelmora02Frm::leaveScreen()
 {
     done(ResultBackToLists);
+}
+
+void Tvelmora02Frm::setListItems(int row, int column, const QStringList &items)
+{
+    if (auto *list = qobject_cast<TxComboBox *>(cellControl(row, column))) {
+        const QSignalBlocker quiet(list);
+        list->setItems(items);
+    }
 }
 
 void Tvelmora02Frm::focusCell(int row, int column)

@@ -14,7 +14,6 @@
 #include <memory>
 
 class QLabel;
-class QNetworkAccessManager;
 class QScrollArea;
 
 namespace velmora {
@@ -122,6 +121,7 @@ public:
     void setCellChecked(int row, int column, bool checked) override;
     void setCellColors(int row, int column, const ColorPair &colors) override;
     void flashCell(int row, int column, const ColorPair &flash, const ColorPair &after) override;
+    void setListItems(int row, int column, const QStringList &items) override;
     void focusCell(int row, int column) override;
     void showKeyPad(bool show) override { KeyPadShow(show); }
     void showKeyFaces(const QString &cellType, const QString &params, int page) override;
@@ -184,9 +184,8 @@ private:
     Dialogs *m_dialogs;
     QPointer<QWidget> m_loadingScreen;
     std::unique_ptr<RecordStore> m_records;
-    std::unique_ptr<FormulaEngine> m_serverFormulas;  // calculations in server mode
-    std::unique_ptr<QNetworkAccessManager> m_network; // downloads of server pictures and PDFs
-    std::unique_ptr<Downloader> m_downloads;
+    std::unique_ptr<FormulaEngine> m_serverFormulas; // calculations in server mode
+    std::unique_ptr<Downloader> m_downloads; // server pictures and PDFs, through the HTTP client
     std::unique_ptr<CommandRunner> m_runner;
     std::unique_ptr<CellInput> m_input;
     QHash<quint32, QWidget *> m_controls; // by row * 1000 + column

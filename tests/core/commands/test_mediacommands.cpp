@@ -2,6 +2,7 @@
 // screen, where it comes from, and what is refused.
 
 #include "core/commands/mediacommands.h"
+#include "core/exchange/httpclient.h"
 #include "core/media/downloader.h"
 #include "core/model/setdatabyattrtype.h"
 #include "support/qstringprinter.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -97,8 +97,8 @@ TEST_F(MediaCommands, UrlSourcesDownloadIntoTheirFolderUnderTheLastSegment)
 {
     TinyHttpServer server(TinyHttpServer::answer(200, "picture bytes"));
     model.state().httpAddress = server.url(u"vmdb/"_s);
-    QNetworkAccessManager network;
-    Downloader downloads(network);
+    HttpClient client;
+    Downloader downloads(client);
     runner.setDownloader(&downloads);
 
     run(uR"(drawimage("@PIC","url","img\part.png"))"_s);

@@ -56,6 +56,30 @@ TEST_F(Configuration, KeysHaveTheirDefaults)
     EXPECT_EQ(c.mysqlPort, 3306);
     EXPECT_TRUE(c.dataPath.endsWith(u"/velmora"_s));
     EXPECT_EQ(c.packageFolder(), u"/media/velmora/D/VelmoraDataV4/"_s);
+    EXPECT_EQ(c.scriptFolderAddress(), u"http://db.local/vmdb/"_s);
+    EXPECT_EQ(c.httpTimeoutSeconds, 15);
+    EXPECT_EQ(c.HTTPSCAFILE, QString());
+}
+
+TEST_F(Configuration, ServerScriptsKeys)
+{
+    const struct {
+        QByteArray lines;
+        QString address;
+        int timeout;
+    } cases[] = {
+        {"HTTPS=ON\nHTTPTIMEOUT=3", u"https://srv:8080/vmdb/"_s, 3},
+        {"HTTPS=on\nHTTPTIMEOUT=0", u"http://srv:8080/vmdb/"_s, 15}, // only "ON"; no zero wait
+        {"HTTPTIMEOUT=x", u"http://srv:8080/vmdb/"_s, 15},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.constData());
+        writeIni("[FireDAC]\nMYSSERVER=srv:8080\nHTTPSCAFILE=/etc/ca.pem\n" + c.lines + "\n");
+        const TerminalConfig config = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+        EXPECT_EQ(config.scriptFolderAddress(), c.address);
+        EXPECT_EQ(config.httpTimeoutSeconds, c.timeout);
+        EXPECT_EQ(config.HTTPSCAFILE, u"/etc/ca.pem"_s);
+    }
 }
 
 TEST_F(Configuration, DriveLettersMapToFolders)

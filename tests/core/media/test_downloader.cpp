@@ -2,12 +2,12 @@
 // no file and an older file of the same name as it was.
 
 #include "core/common/error.h"
+#include "core/exchange/httpclient.h"
 #include "core/media/downloader.h"
 #include "support/tinyhttpserver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,14 +30,14 @@ protected:
     QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files); }
 
     QTemporaryDir dir;
-    QNetworkAccessManager network;
+    HttpClient client;
 };
 
 TEST_F(DownloaderTest, WholeBodyIsStoredUnderTheTargetName)
 {
     const QByteArray body(200000, 'p');
     TinyHttpServer server(TinyHttpServer::answer(200, body));
-    Downloader(network).download(server.url(QStringLiteral("vmdb/img/part.png")), target());
+    Downloader(client).download(server.url(QStringLiteral("vmdb/img/part.png")), target());
     EXPECT_EQ(readAll(target()), body);
     EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("part.png")});
     EXPECT_TRUE(server.request().startsWith("GET /vmdb/img/part.png "));
@@ -47,7 +47,8 @@ struct FailedCase {
     const char *name;
     QByteArray answer;
     bool stall = false;
-    DownloadSettings settings;
+    int timeoutMs = 15000;
+    qint64 maxBytes = kMaxDownloadBytes;
     const char *why; // a piece of the message
 };
 
@@ -55,18 +56,12 @@ TEST_F(DownloaderTest, FailedTransferLeavesNoFileAndKeepsTheOldOne)
 {
     const QByteArray cut = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + QByteArray(100, 'x');
     const FailedCase cases[] = {
-        {"cut in the middle", cut, false, {}, "5000"},
-        {"HTTP error status",
-         TinyHttpServer::answer(404, "gone"),
-         false,
-         {},
+        {"cut in the middle", cut, false, 15000, kMaxDownloadBytes, "5000"},
+        {"HTTP error status", TinyHttpServer::answer(404, "gone"), false, 15000, kMaxDownloadBytes,
          "ダウンロードできません"},
-        {"announced size above the bound",
-         TinyHttpServer::answer(200, QByteArray(2000, 'b')),
-         false,
-         {15, 1000},
-         "1000"},
-        {"server that never answers", QByteArray(), true, {1, 1000}, "1 秒"},
+        {"announced size above the bound", TinyHttpServer::answer(200, QByteArray(2000, 'b')),
+         false, 15000, 1000, "1000"},
+        {"server that never answers", QByteArray(), true, 1000, 1000, "1 秒"},
     };
     for (const FailedCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +72,8 @@ TEST_F(DownloaderTest, FailedTransferLeavesNoFileAndKeepsTheOldOne)
 
         TinyHttpServer server(c.answer, c.stall);
         try {
-            Downloader(network, c.settings)
+            client.setOptions({c.timeoutMs, HttpOptions{}.maxAnswerBytes, QString()});
+            Downloader(client, c.maxBytes)
                 .download(server.url(QStringLiteral("part.png")), target());
             ADD_FAILURE() << "no error";
         } catch (const Error &e) {
@@ -94,7 +90,7 @@ TEST_F(DownloaderTest, FailedTransferLeavesNoFileAndKeepsTheOldOne)
 TEST_F(DownloaderTest, CutDownloadWritesNoFileWhereNoneWas)
 {
     TinyHttpServer server("HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n" + QByteArray(10, 'x'));
-    EXPECT_THROW(Downloader(network).download(server.url(QStringLiteral("new.png")), target()),
+    EXPECT_THROW(Downloader(client).download(server.url(QStringLiteral("new.png")), target()),
                  Error);
     EXPECT_TRUE(filesInFolder().isEmpty());
 }

@@ -1,7 +1,7 @@
 // The uploader against the example upload script under php -S on MariaDB.
 
 #include "../records/recordstorefixture.h"
-#include "core/upload/formencoding.h"
+#include "core/exchange/formencoding.h"
 #include "core/upload/httpuploadtransport.h"
 #include "core/upload/uploader.h"
 #include "support/mariadbserver.h"
@@ -157,12 +157,12 @@ TEST_F(UploadServerTest, TheScriptAnswersEToABrokenRequestAndStoresNothing)
         QByteArray body;
     } cases[] = {
         {"no fields", QByteArray()},
-        {"no framing", encodeKeyValueForm(u"{\"terminal\":\"T\"}"_s, u"{}"_s)},
-        {"not JSON", encodeKeyValueForm(key, stx + u"{records:"_s + etx)},
-        {"no terminal", encodeKeyValueForm(stx + u"{}"_s + etx, stx + u"{}"_s + etx)},
+        {"no framing", keyValueBody(u"{\"terminal\":\"T\"}"_s, u"{}"_s)},
+        {"not JSON", keyValueBody(key, stx + u"{records:"_s + etx)},
+        {"no terminal", keyValueBody(stx + u"{}"_s + etx, stx + u"{}"_s + etx)},
         {"a number as text",
-         encodeKeyValueForm(key, stx + u"{\"records\":[{\"DocID\":1}]}"_s + etx)},
-        {"a record without columns", encodeKeyValueForm(key, stx + u"{\"records\":[{}]}"_s + etx)},
+         keyValueBody(key, stx + u"{\"records\":[{\"DocID\":1}]}"_s + etx)},
+        {"a record without columns", keyValueBody(key, stx + u"{\"records\":[{}]}"_s + etx)},
     };
     HttpUploadTransport transport(server.base(), 10000);
     for (const auto &c : cases) {

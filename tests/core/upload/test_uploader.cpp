@@ -1,7 +1,6 @@
 // The uploader against a transport of the test: what it sends, what it marks, and when.
 
 #include "../records/recordstorefixture.h"
-#include "core/upload/formencoding.h"
 #include "core/upload/uploader.h"
 #include "core/upload/uploadservice.h"
 #include "support/fakeuploadtransport.h"
@@ -15,24 +14,6 @@ using namespace velmora;
 using velmora::test::FakeUploadTransport;
 
 namespace {
-
-TEST(FormEncoding, KeepsOnlyTheSafeCharactersAndEncodesEveryOtherByte)
-{
-    const struct {
-        QString text;
-        QByteArray encoded;
-    } cases[] = {
-        {u"AZaz09*-._"_s, "AZaz09*-._"},
-        {u"a b"_s, "a+b"},
-        {u"1,2:3&4=5+6%7~8/9"_s, "1%2C2%3A3%264%3D5%2B6%257%7E8%2F9"},
-        {QString(QChar(2)) + u"x"_s + QChar(3), "%02x%03"},
-        {u"測"_s, "%E6%B8%AC"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(encodeKeyValueForm(c.text, u"v"_s), "Key=" + c.encoded + "&Value=v");
-    }
-}
 
 TEST(UploadBackOff, StartsShortDoublesAndStopsAtTheLongerOfIntervalAndTenMinutes)
 {

@@ -1,0 +1,4 @@
+<?php
+// Deletes the assembly record of a key.
+require __DIR__ . '/lib/exchange.php';
+serve_delete('asmrec');

@@ -1,0 +1,221 @@
+// The exchange against the real example server: php -S with the scripts of server/vmdb on the
+// MariaDB fixture, and test scripts that misbehave on purpose.
+#include "core/commands/exchangecommands.h"
+#include "core/commands/extradata.h"
+#include "core/common/error.h"
+#include "core/exchange/httpclient.h"
+#include "core/exchange/serveranswer.h"
+#include "core/exchange/serverlink.h"
+#include "core/input/cellinput.h"
+
+#include "core/commands/commandfixture.h"
+#include "support/phpserver.h"
+#include "support/qstringprinter.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+using namespace velmora;
+
+namespace {
+
+class PhpServerTest : public test::CommandFixture
+{
+protected:
+    PhpServerTest()
+    {
+        model.state().httpAddress = php.scripts();
+        model.state().httpUse = true;
+        runner.setHttpTransport(&http);
+        session.Key[0] = u"@PART"_s;
+        put(0, 0, u"M"_s, u"@PART"_s, u"P-900"_s);
+        put(0, 1, u"M"_s, u"@LOT"_s, u"L1"_s);
+        put(0, 2, u"M"_s, u"@NAME"_s, u"Hex \"bolt\" M6"_s);
+        put(0, 3, u"N"_s, u"@QTY"_s, u"12"_s);
+        put(0, 4, u"L"_s, u"@LINE"_s).Params = uR"(php:"LINES","list.php")"_s;
+        port.unexpectedQuestion = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (php.port == 0)
+            GTEST_SKIP() << "the phpserver fixture is not running";
+    }
+
+    // The payload of a single-mode read of a test script, or the result code.
+    QString single(const QString &script, const QString &key)
+    {
+        const ServerLink link{&http, php.testScripts(), true};
+        QStringList addrs;
+        QStringList data{QString()};
+        const int result = da_execPHP(link, u"read"_s, key, script, QString(), false, addrs, data);
+        return result < 0 ? QString::number(result) : data.value(0);
+    }
+
+    test::PhpServer php = test::PhpServer::fromFixture();
+    HttpClient http;
+};
+
+TEST_F(PhpServerTest, TheScriptReceivesTheFieldsHeadersAndCookiesAsSent)
+{
+    const ServerLink link{&http, php.testScripts(), true};
+    const QString key = u"\x02@A 1:部品,x~y\x03"_s;
+    QJsonObject seen;
+    for (int visit = 0; visit < 2; ++visit) {
+        seen = QJsonDocument::fromJson(
+                   framedPayload(connectHttpSelectValue(link, key, u"\x02\x03"_s, u"echo.php"_s))
+                       .payload.toUtf8())
+                   .object();
+    }
+    EXPECT_EQ(seen[u"key"_s].toString(), key);
+    EXPECT_EQ(seen[u"raw"_s].toString(),
+              u"Key=%02%40A+1%3A%E9%83%A8%E5%93%81%2Cx%7Ey%03&Value=%02%03"_s);
+    EXPECT_EQ(seen[u"type"_s].toString(), u"application/x-www-form-urlencoded"_s);
+    EXPECT_EQ(seen[u"accept"_s].toString(),
+              u"text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"_s);
+    EXPECT_EQ(seen[u"agent"_s].toString(), u"Mozilla/3.0 (compatible; Indy Library)"_s);
+    EXPECT_EQ(seen[u"cookie"_s].toString(), u"1"_s); // the first answer's cookie came back
+}
+
+TEST_F(PhpServerTest, WriteReadAndDeleteARecordThroughTheExampleScripts)
+{
+    run(uR"(execphp("write","[@PART]:part_code,[@LOT]:lot_no","write.php","[@NAME]:part_name,[@QTY]:qty"))"_s);
+    EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'|').toStdString();
+    put(0, 2, u"M"_s, u"@NAME"_s);
+    put(0, 3, u"N"_s, u"@QTY"_s);
+    const QString read =
+        uR"(execphp("read","[@PART]:part_code,[@LOT]:lot_no","read.php","@NAME:part_name,@QTY:qty,%NOTE:note"))"_s;
+    run(read);
+    EXPECT_EQ(cellAt(u"@NAME"_s).Data, u"Hex \"bolt\" M6"_s); // quoted by the script
+    EXPECT_EQ(cellAt(u"@QTY"_s).Data, u"12"_s);
+    EXPECT_EQ(SearchExtraData(session, u"%NOTE"_s), 0);
+
+    run(uR"(execphp("delete","[@PART]:part_code,[@LOT]:lot_no","delete.php"))"_s);
+    run(read); // "N": every target emptied, no message
+    EXPECT_EQ(cellAt(u"@NAME"_s).Data, QString());
+    EXPECT_EQ(cellAt(u"@QTY"_s).Data, QString());
+    EXPECT_TRUE(port.messages.isEmpty());
+    EXPECT_TRUE(port.errors.isEmpty());
+}
+
+TEST_F(PhpServerTest, ABrokenOrFailedRequestAnswersAPayloadNeverAnErrorPage)
+{
+    const QString failed =
+        u"データの取得に失敗しました。\n\n端末設定、通信状況、phpファイルの記述内容を確認してください。"_s;
+    run(uR"(execphp("read","[@PART]:part_code","parts_read.php","@NAME:password_hash"))"_s);
+    run(uR"(execphp("read","[@PART]:`part_code` OR 1=1","parts_read.php","@NAME:part_name"))"_s);
+    run(uR"(execphp("delete","","delete.php"))"_s);
+    run(uR"(execphp("read","[@PART]:part_code","missing.php","@NAME:part_name"))"_s);
+    EXPECT_EQ(port.messages, (QStringList{failed, failed, failed}));
+    EXPECT_EQ(port.errors.size(), 1); // the missing script: HTTP 404
+    EXPECT_TRUE(port.errors.value(0).contains(u"404"_s)) << port.errors.value(0).toStdString();
+    QByteArray raw = http.post(QUrl(php.scripts() + u"read.php"_s), "Key=nomarks");
+    EXPECT_EQ(raw, QByteArray("\x02"
+                              "E\x03"));
+}
+
+TEST_F(PhpServerTest, DataLinkReadsTwentyFieldsOfAPart)
+{
+    const QStringList fields{u"part_name"_s, u"material"_s,  u"maker"_s,    u"drawing_no"_s,
+                             u"revision"_s,  u"unit"_s,      u"weight"_s,   u"length"_s,
+                             u"width"_s,     u"height"_s,    u"color"_s,    u"finish"_s,
+                             u"tolerance"_s, u"spec_min"_s,  u"spec_max"_s, u"location"_s,
+                             u"supplier"_s,  u"lead_days"_s, u"remarks"_s,  u"part_code"_s};
+    TCellAttr &key = model.grid().cell(0, 0);
+    key.Data = u"P-100"_s;
+    key.DaGroupID = u"P"_s;
+    key.DaFieldType = u"K"_s;
+    key.DaFieldName = u"part_code"_s;
+    for (int i = 0; i < fields.size(); ++i) {
+        TCellAttr &cell = put(1 + i, 0, u"M"_s, u"@F%1"_s.arg(i));
+        cell.DaGroupID = u"P"_s;
+        cell.DaFieldType = u"D"_s;
+        cell.DaFieldName = fields[i];
+    }
+    run(uR"(da.execphp("read","P","parts_read.php"))"_s);
+    EXPECT_EQ(cellAt(u"@F0"_s).Data, u"六角ボルト M6"_s);
+    EXPECT_EQ(cellAt(u"@F13"_s).Data, u"29.95"_s);
+    EXPECT_EQ(cellAt(u"@F18"_s).Data, u"焼入れ品"_s);
+    EXPECT_EQ(cellAt(u"@F19"_s).Data, u"P-100"_s);
+    EXPECT_TRUE(port.messages.isEmpty());
+}
+
+TEST_F(PhpServerTest, ListCellsTakeTheServersEntries)
+{
+    CellInput input{model, records, runner, port};
+    input.enterList({0, 4});
+    ASSERT_EQ(port.listItems.size(), 1u);
+    EXPECT_EQ(std::get<2>(port.listItems[0]),
+              (QStringList{u"第1ライン"_s, u"第2ライン"_s, u"第3ライン"_s, u"検査 ライン"_s}));
+    model.grid().cell(0, 4).Params = uR"(php:"NOSUCH","list.php")"_s;
+    input.enterList({0, 4});
+    EXPECT_EQ(std::get<2>(port.listItems[1]), QStringList{});
+    EXPECT_EQ(port.messages, QStringList{u"指定した値が見つかりません。"_s});
+}
+
+TEST_F(PhpServerTest, EmployeeListAndApprovalCheckThePasswordHash)
+{
+    const ServerLink link{&http, php.scripts(), true};
+    QStringList addrs;
+    QStringList data{QString()};
+    EXPECT_EQ(
+        da_execPHP(link, u"read"_s, u"検査"_s, u"emplist.php"_s, QString(), false, addrs, data), 0);
+    EXPECT_EQ(data[0], u"E001,山田太郎\tE002,佐藤花子"_s);
+    const struct {
+        QString key;
+        int result;
+    } cases[] = {
+        {u"E001,vm1234,組立"_s, 0},
+        {u"E002,vm1234,組立"_s, EXCHANGE_SERVER_FAILED}, // not allowed for that job
+        {u"E001,vm12345,組立"_s, EXCHANGE_SERVER_FAILED},
+        {u"E001"_s, EXCHANGE_BROKEN_ANSWER},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        data = QStringList{QString()};
+        EXPECT_EQ(
+            da_execPHP(link, u"read"_s, c.key, u"approve.php"_s, u"%empNM:"_s, false, addrs, data),
+            c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(data[0], u"C"_s);
+        }
+    }
+}
+
+TEST_F(PhpServerTest, TransportFailuresAreErrorsWithinTheirBounds)
+{
+    http.setOptions({1500, HttpOptions{}.maxAnswerBytes, QString()});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(single(u"slow.php"_s, u"10"_s), Error);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(single(u"slow.php"_s, u"0.1"_s), u"C"_s); // the next request goes through
+
+    for (const QString &status : {u"500"_s, u"403"_s}) {
+        try {
+            single(u"status.php"_s, status);
+            ADD_FAILURE() << "no error for HTTP " << status.toStdString();
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(status)) << e.message().toStdString();
+        }
+    }
+
+    const ServerLink down{&http, u"http://127.0.0.1:1/vmdb/"_s, true};
+    QStringList addrs;
+    QStringList data;
+    EXPECT_THROW(da_execPHP(down, u"read"_s, u"k"_s, u"r.php"_s, QString(), false, addrs, data),
+                 Error);
+}
+
+TEST_F(PhpServerTest, LargeAndForeignAnswersAreReadWhole)
+{
+    EXPECT_EQ(single(u"big.php"_s, QString()), u"size\tok"_s); // 10 MB
+    http.setOptions({15000, 1024 * 1024, QString()});
+    EXPECT_THROW(single(u"big.php"_s, QString()), Error);
+    // Latin-1 bytes that are no UTF-8 become replacement characters, whatever is declared.
+    EXPECT_EQ(single(u"latin1.php"_s, QString()), u"name\tcaf\uFFFD"_s);
+}
+
+} // namespace

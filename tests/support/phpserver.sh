@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The example server scripts under PHP's built-in server on 127.0.0.1, for the exchange tests.
+#   phpserver.sh start DIR MARIADB_DIR   loads server/schema.sql and server/demo-data.sql into a
+#                                        database "vmdb_test" of the MariaDB fixture in MARIADB_DIR,
+#                                        serves server/vmdb as /vmdb/ and the test scripts of
+#                                        tests/support/php as /testing/ on a free port, and writes
+#                                        DIR/env with PORT
+#   phpserver.sh stop DIR                stops it
+set -euo pipefail
+cmd=$1
+dir=$2
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+pidfile=$dir/php.pid
+
+running() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
+
+stop() {
+  if running; then
+    pid=$(cat "$pidfile")
+    kill -- "-$pid" 2>/dev/null || kill "$pid"
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  fi
+  rm -f "$dir/env" "$pidfile"
+}
+
+free_port() {
+  for port in $(seq 38080 38179); do
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return; fi
+  done
+  echo "no free port for php -S" >&2; exit 1
+}
+
+start() {
+  local mariadb_dir=$1
+  stop
+  # shellcheck disable=SC1091
+  . "$mariadb_dir/env"
+  mariadb --socket="$SOCKET" -uroot -e 'DROP DATABASE IF EXISTS vmdb_test; CREATE DATABASE vmdb_test'
+  cat "$root/server/schema.sql" "$root/server/demo-data.sql" |
+    mariadb --socket="$SOCKET" -uroot --default-character-set=utf8mb4 vmdb_test
+  mkdir -p "$dir/www"
+  ln -sfn "$root/server/vmdb" "$dir/www/vmdb"
+  ln -sfn "$here/php" "$dir/www/testing"
+  port=$(free_port)
+  # Several workers, so a script that sleeps does not hold up the others.
+  PHP_CLI_SERVER_WORKERS=4 VMDB_HOST=127.0.0.1 VMDB_PORT=$PORT VMDB_NAME=vmdb_test \
+    VMDB_USER=velm VMDB_PASSWORD=tiro \
+    setsid php -S "127.0.0.1:$port" -t "$dir/www" >"$dir/php.log" 2>&1 </dev/null &
+  echo $! >"$pidfile"
+  for _ in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.05
+  done
+  printf 'PORT=%s\n' "$port" >"$dir/env"
+  echo "php -S on 127.0.0.1:$port"
+}
+
+case $cmd in
+  start) start "$3" ;;
+  stop) stop ;;
+  *) echo "usage: $0 start DIR MARIADB_DIR | stop DIR" >&2; exit 2 ;;
+esac
