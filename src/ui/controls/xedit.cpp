@@ -26,7 +26,8 @@ bool keepsEditorOnFocusOut(Qt::FocusReason reason)
 } // namespace
 
 TxEdit::TxEdit(QWidget *parent)
-    : QWidget(parent), m_borderColor(palette().color(QPalette::WindowText))
+    : QWidget(parent), m_borderColor(palette().color(QPalette::WindowText)),
+      m_color(palette().color(QPalette::Base)), m_fontColor(palette().color(QPalette::Text))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -115,24 +116,28 @@ void TxEdit::setMaxLength(int length)
     Q_EMIT changed();
 }
 
-QColor TxEdit::color() const
-{
-    return palette().color(QPalette::Base);
-}
-
 void TxEdit::setColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
-}
-
-QColor TxEdit::fontColor() const
-{
-    return palette().color(QPalette::Text);
+    m_color = color;
+    applyEditorColors();
+    update();
 }
 
 void TxEdit::setFontColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    m_fontColor = color;
+    applyEditorColors();
+    update();
+}
+
+void TxEdit::applyEditorColors()
+{
+    if (!m_editor)
+        return;
+    QPalette p = m_editor->palette();
+    p.setColor(QPalette::Base, m_color);
+    p.setColor(QPalette::Text, m_fontColor);
+    m_editor->setPalette(p);
 }
 
 QRect TxEdit::editRect() const
@@ -237,7 +242,7 @@ void TxEdit::ensureLayout() const
 void TxEdit::paintText(QPainter &painter) const
 {
     ensureLayout();
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(m_fontColor);
     const QPointF origin(m_frame.left, std::max(m_frame.top, 0));
     for (const auto &layout : m_paragraphs)
         layout->draw(&painter, origin);
@@ -248,7 +253,7 @@ void TxEdit::paintEvent(QPaintEvent *)
     if (m_editor && m_editor->isVisible())
         return; // the editor covers the whole cell
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.fillRect(rect(), m_color);
     paintText(painter);
     paintBorderSides(painter, rect(), m_borderColor, m_borderPattern);
 }
@@ -274,6 +279,7 @@ CellEditor *TxEdit::ensureEditor()
     editor->setPlainText(m_text);
     m_settingText = false;
     m_editor = editor;
+    applyEditorColors();
     connect(editor, &QTextEdit::textChanged, this, &TxEdit::onEditorTextChanged);
     // The input method asks the cell, not its editor, where the caret is.
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); });

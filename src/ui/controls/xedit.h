@@ -58,9 +58,9 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
-    QColor color() const;
+    QColor color() const { return m_color; }
     void setColor(const QColor &color);
-    QColor fontColor() const;
+    QColor fontColor() const { return m_fontColor; }
     void setFontColor(const QColor &color);
 
     // The formatting rectangle: where the text lines are laid out inside the client area.
@@ -116,6 +116,7 @@ private:
     void forwardToEditor(QEvent *event);
     void onEditorTextChanged();
     void textLooksChanged();
+    void applyEditorColors();
 
     // The painted text of a cell that is not being edited, laid out on demand.
     void ensureLayout() const;
@@ -127,6 +128,10 @@ private:
     int m_margin = 0;
     bool m_wantReturns = false;
     QColor m_borderColor;
+    // Kept here rather than in the palette: a palette of its own costs every cell a palette
+    // resolution and propagation, and only the editor needs one.
+    QColor m_color;
+    QColor m_fontColor;
     TxBorderPattern m_borderPattern = AllBorderSides;
     bool m_ctl3D = false;
     int m_maxLength = 0;
