@@ -11,7 +11,7 @@
 #include "core/records/recordstore.h"
 #include "support/fakescreen.h"
 #include "support/gridcells.h"
-#include "support/timing.h"
+#include "support/rounds.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,7 +25,6 @@ using namespace velmora;
 namespace {
 
 constexpr int kRows = 500; // two calculations a row: 1,000 lines
-constexpr int kRuns = 7;
 
 QString formulaOf(int row, int column)
 {
@@ -99,12 +98,11 @@ int main(int argc, char **argv)
     sqlite3_open(":memory:", &direct);
 
     const QString line = QStringLiteral("docalc(\"onEnter.F0,onEnter.F1\")");
-    runner.ExecCommand(line); // warm up both
-    evaluateDirectly(direct, statements);
-    const double docalcMs = bench::medianMs([&] { runner.ExecCommand(line); }, kRuns);
-    const double directMs = bench::medianMs([&] { evaluateDirectly(direct, statements); }, kRuns);
+    const bench::Rounds docalc = bench::interleaveTimes(
+        [&] { runner.ExecCommand(line); }, [&] { evaluateDirectly(direct, statements); });
     LocalFormulaEngine engine;
-    const double engineMs = bench::medianMs([&] { evaluateByEngine(engine, formulas); }, kRuns);
+    const bench::Rounds byEngine = bench::interleaveTimes(
+        [&] { evaluateByEngine(engine, formulas); }, [&] { evaluateDirectly(direct, statements); });
     sqlite3_close(direct);
 
     if (!screen.messages.isEmpty() || model.grid().at(0, 0).Data != QStringLiteral("15.25")) {
@@ -112,10 +110,10 @@ int main(int argc, char **argv)
                      qPrintable(screen.messages.value(0, model.grid().at(0, 0).Data)));
         return 1;
     }
-    std::printf("docalc of %d calc lines:             %8.2f ms\n", kRows * 2, docalcMs);
-    std::printf("same expressions, prepared directly: %8.2f ms\n", directMs);
-    std::printf("same expressions, local engine:      %8.2f ms\n", engineMs);
-    std::printf("ratio docalc / direct:               %8.2f\n", docalcMs / directMs);
-    std::printf("ratio engine / direct:               %8.2f\n", engineMs / directMs);
+    std::printf("%d calc lines\n", kRows * 2);
+    bench::printComparison("docalc", "same expressions, prepared directly", "ms", docalc);
+    bench::printComparison("same expressions, local engine", "same expressions, prepared directly",
+                           "ms", byEngine);
+    bench::printRatioLine(docalc.medianRatio());
     return 0;
 }

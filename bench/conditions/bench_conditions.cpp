@@ -4,9 +4,9 @@
 // three are measured interleaved, round after round, so that load on the machine hits all alike.
 // Back to back, each helper answer waits for the fresh engine the helper makes after the previous
 // one; a condition that comes after a pause (as a worker's tap does) finds that engine ready.
-#include "core/commands/scriptcondition.h"
 #include "conditionengine.h"
-#include "support/timing.h"
+#include "core/commands/scriptcondition.h"
+#include "support/rounds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,8 +21,6 @@ using namespace velmora;
 namespace {
 
 constexpr int kConditions = 200;
-constexpr int kRuns = 5;
-constexpr int kRounds = 4;
 constexpr int kPaused = 20;
 
 const QString kScripts[] = {
@@ -54,7 +52,7 @@ double afterPauseMs(ConditionEvaluator &helper)
     std::vector<double> times;
     for (int i = 0; i < kPaused; ++i) {
         QThread::msleep(10);
-        times.push_back(bench::medianMs([&] { count(helper.evaluate(script(i))); }, 1));
+        times.push_back(bench::timeMs([&] { count(helper.evaluate(script(i))); }));
     }
     return bench::median(std::move(times));
 }
@@ -71,37 +69,46 @@ int main(int argc, char **argv)
     count(helper.evaluate(QStringLiteral("true"))); // starts the helper
     std::printf("helper start and first condition: %.2f ms\n\n", double(cold.nsecsElapsed()) / 1e6);
 
-    std::printf("ms per condition, median of %d runs of %d conditions\n", kRuns, kConditions);
-    std::printf("%-6s %12s %12s %14s %14s %10s %12s %10s\n", "round", "warm helper", "after pause",
-                "fresh engine", "kept engine", "vs fresh", "pause/fresh", "vs kept");
+    std::printf("ms per condition, %d conditions per round\n", kConditions);
+    std::printf("%-6s %12s %14s %14s\n", "round", "after pause", "fresh engine", "kept engine");
     QJSEngine kept;
-    for (int round = 1; round <= kRounds; ++round) {
-        const double viaHelper = perConditionMs(bench::medianMs(
-            [&] {
-                for (int i = 0; i < kConditions; ++i)
-                    count(helper.evaluate(script(i)));
-            },
-            kRuns));
-        const double freshEngine = perConditionMs(bench::medianMs(
-            [&] {
-                for (int i = 0; i < kConditions; ++i) {
-                    QJSEngine engine;
-                    count(evaluateConditionScript(engine, script(i)).text);
-                }
-            },
-            kRuns));
-        const double keptEngine = perConditionMs(bench::medianMs(
-            [&] {
-                for (int i = 0; i < kConditions; ++i)
-                    count(evaluateConditionScript(kept, script(i)).text);
-            },
-            kRuns));
+    const auto viaHelper = [&] {
+        return perConditionMs(bench::timeMs([&] {
+            for (int i = 0; i < kConditions; ++i)
+                count(helper.evaluate(script(i)));
+        }));
+    };
+    const auto freshEngine = [&] {
+        return perConditionMs(bench::timeMs([&] {
+            for (int i = 0; i < kConditions; ++i) {
+                QJSEngine engine;
+                count(evaluateConditionScript(engine, script(i)).text);
+            }
+        }));
+    };
+    const auto keptEngine = [&] {
+        return perConditionMs(bench::timeMs([&] {
+            for (int i = 0; i < kConditions; ++i)
+                count(evaluateConditionScript(kept, script(i)).text);
+        }));
+    };
+    // The helper against a fresh engine per condition, by turns; the kept engine and the helper
+    // after a pause are measured in the same rounds.
+    int round = 0;
+    std::vector<double> keptTimes;
+    const bench::Rounds rounds = bench::interleave(viaHelper, [&] {
+        const double fresh = freshEngine();
+        const double keptMs = keptEngine();
         const double paused = afterPauseMs(helper);
-        std::printf("%-6d %12.3f %12.3f %14.3f %14.3f %10.2f %12.2f %10.2f\n", round, viaHelper,
-                    paused, freshEngine, keptEngine, viaHelper / freshEngine, paused / freshEngine,
-                    viaHelper / keptEngine);
-    }
+        if (round++ >= bench::kWarmUps)
+            keptTimes.push_back(keptMs);
+        std::printf("%-6d %12.3f %14.3f %14.3f\n", round, paused, fresh, keptMs);
+        return fresh;
+    });
+    bench::printComparison("warm helper", "fresh engine per condition", "ms", rounds);
+    std::printf("%-52s %10.3f ms\n", "kept engine (no isolation)", bench::median(keptTimes));
     if (trueCount == 0)
         std::puts("(no condition read true)");
+    bench::printRatioLine(rounds.medianRatio());
     return 0;
 }

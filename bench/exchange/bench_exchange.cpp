@@ -12,7 +12,7 @@
 #include "support/fakescreen.h"
 #include "support/fixtureport.h"
 #include "support/gridcells.h"
-#include "support/timing.h"
+#include "support/rounds.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,7 +28,6 @@ using namespace velmora;
 namespace {
 
 constexpr int kCallsPerRound = 20;
-constexpr int kRounds = 9;
 
 const QStringList kFields{
     QStringLiteral("part_name"),  QStringLiteral("material"), QStringLiteral("maker"),
@@ -140,20 +139,20 @@ int main(int argc, char **argv)
                          qPrintable(screen.errors.join(u'|') + screen.messages.join(u'|')));
             status = 1;
         } else {
-            std::vector<double> ratios;
-            std::vector<double> exchangeMs;
-            std::vector<double> bareMs;
-            for (int round = 0; round < kRounds; ++round) {
-                exchangeMs.push_back(bench::medianMs(exchange, kCallsPerRound));
-                bareMs.push_back(bench::medianMs(bare, kCallsPerRound));
-                ratios.push_back(exchangeMs.back() / bareMs.back());
-            }
-            const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
-            std::printf("da.execphp read of %lld fields: %.3f ms (median of %d rounds)\n",
-                        static_cast<long long>(kFields.size()), bench::median(exchangeMs), kRounds);
-            std::printf("bare Qt Network POST of the same body: %.3f ms\n", bench::median(bareMs));
-            std::printf("ratio spread over rounds: %.3f .. %.3f\n", *low, *high);
-            std::printf("ratio: %.3f\n", bench::median(ratios));
+            // Each side's measure in a round: the median time of one call over several calls.
+            auto perCall = [](const auto &call) {
+                std::vector<double> times;
+                for (int i = 0; i < kCallsPerRound; ++i)
+                    times.push_back(bench::timeMs(call));
+                return bench::median(times);
+            };
+            const bench::Rounds rounds =
+                bench::interleave([&] { return perCall(exchange); }, [&] { return perCall(bare); });
+            const QByteArray label =
+                QStringLiteral("da.execphp read of %1 fields").arg(kFields.size()).toUtf8();
+            bench::printComparison(label.constData(), "bare Qt Network POST of the same body", "ms",
+                                   rounds);
+            bench::printRatioLine(rounds.medianRatio());
         }
     }
     if (started) {

@@ -3,7 +3,7 @@
 // The baseline reads and formats with binary doubles and fixed Qt patterns: it does less (no
 // exact rounding, no sections, no eras) and marks the cost floor of turning text into text.
 #include "core/format/changedataformat.h"
-#include "support/timing.h"
+#include "support/rounds.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -83,14 +83,7 @@ QString baseline(Kind kind, int digits, const QString &data, const QDateTime &no
     return QString();
 }
 
-constexpr int kRuns = 9;
-
-struct Measured {
-    double ours;
-    double qt;
-};
-
-Measured measure(const std::vector<int> &entries, int count, const QDateTime &now)
+bench::Rounds measure(const std::vector<int> &entries, int count, const QDateTime &now)
 {
     std::vector<Item> items;
     std::vector<int> entryOf;
@@ -102,33 +95,20 @@ Measured measure(const std::vector<int> &entries, int count, const QDateTime &no
         entryOf.push_back(e);
     }
     qsizetype sink = 0;
-    const double ours =
-        bench::medianMs(
-            [&] {
-                for (const Item &item : items)
-                    sink += ChangeDataFormat(item.cellType, item.data, item.format, now).size();
-            },
-            kRuns) /
-        1000.0;
-    const double qt = bench::medianMs(
-                          [&] {
-                              for (size_t i = 0; i < items.size(); ++i) {
-                                  const MixEntry &entry = Mix[entryOf[i]];
-                                  sink +=
-                                      baseline(entry.kind, entry.digits, items[i].data, now).size();
-                              }
-                          },
-                          kRuns) /
-                      1000.0;
+    const bench::Rounds rounds = bench::interleaveTimes(
+        [&] {
+            for (const Item &item : items)
+                sink += ChangeDataFormat(item.cellType, item.data, item.format, now).size();
+        },
+        [&] {
+            for (size_t i = 0; i < items.size(); ++i) {
+                const MixEntry &entry = Mix[entryOf[i]];
+                sink += baseline(entry.kind, entry.digits, items[i].data, now).size();
+            }
+        });
     if (sink == 0)
         std::puts("(nothing formatted)");
-    return {ours, qt};
-}
-
-void report(const char *label, const Measured &m, int count)
-{
-    std::printf("%-28s %10.0f items/s   baseline %10.0f items/s   ratio %.2f\n", label,
-                count / m.ours, count / m.qt, m.ours / m.qt);
+    return rounds;
 }
 
 } // namespace
@@ -145,8 +125,10 @@ int main(int argc, char **argv)
     }
     std::printf("ChangeDataFormat against Qt's number and date-time formatting, %d items each\n",
                 count);
-    report("mix of pictures", measure(all, count, now), count);
-    report("number pictures", measure(numbers, count, now), count);
-    report("date and time pictures", measure(dates, count, now), count);
+    const bench::Rounds mix = measure(all, count, now);
+    bench::printComparison("mix of pictures", "baseline", "ms", mix);
+    bench::printComparison("number pictures", "baseline", "ms", measure(numbers, count, now));
+    bench::printComparison("date and time pictures", "baseline", "ms", measure(dates, count, now));
+    bench::printRatioLine(mix.medianRatio());
     return 0;
 }

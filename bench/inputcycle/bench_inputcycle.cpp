@@ -2,8 +2,8 @@
 // formatting, storing, the durable write of the record table, the cell's command line and the
 // move), against the record-store write of the same cell alone, side by side in one run.
 #include "core/records/recordstore.h"
+#include "support/rounds.h"
 #include "support/terminalfixture.h"
-#include "support/timing.h"
 #include "ui/controls/xedit.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace velmora;
@@ -20,7 +21,6 @@ using namespace velmora;
 namespace {
 
 constexpr int kCells = 40;
-constexpr int kRounds = 400;
 
 QString line(int row, int column, const QString &type, const QString &address, int tag, int next)
 {
@@ -82,54 +82,66 @@ int main(int argc, char **argv)
         QApplication::processEvents();
 
     auto *keyEdit = qobject_cast<TxEdit *>(form.cellControl(0, 0));
-    keyEdit->setPlainText(QStringLiteral("LOT-1"));
+    keyEdit->setText(QStringLiteral("LOT-1"));
     pressEnter(keyEdit); // the record key: every later write reaches the disk
 
-    std::vector<double> cycle;
-    std::vector<double> writeOnly;
-    std::vector<double> screenOnly;
-    for (int round = 0; round < 2 * kRounds; ++round) {
-        // The second half runs without a record key, so nothing reaches the record table.
-        const bool keyed = round < kRounds;
-        if (round == kRounds)
-            form.model().grid().cell(0, 0).Data.clear();
-        const int i = round % kCells;
+    // One Enter on a cell: the time from the key to the focus on the next cell, or a negative
+    // time when the focus stayed.
+    int cycles = 0;
+    const auto enterNextCell = [&](const QString &value) {
+        const int i = cycles++ % kCells;
         const int row = 1 + i / 8;
         const int column = i % 8;
         auto *edit = qobject_cast<TxEdit *>(form.cellControl(row, column));
         if (QApplication::focusWidget() != edit)
             form.focusCell(row, column);
-        edit->setPlainText(QString::number(1000 + round) + QStringLiteral(".25"));
-        QElapsedTimer t;
-        t.start();
-        pressEnter(edit);
-        const qint64 cycleNs = t.nsecsElapsed();
+        edit->setText(value);
+        const double ms = bench::timeMs([&] { pressEnter(edit); });
         if (QApplication::focusWidget() == edit) {
             std::fprintf(stderr, "the focus did not move on from cell %d\n", i);
-            return 1;
+            std::exit(1);
         }
-        if (!keyed) {
-            screenOnly.push_back(double(cycleNs) / 1e6);
-            continue;
-        }
-        cycle.push_back(double(cycleNs) / 1e6);
-
-        // A changed value, as in the cycle: SQLite leaves a page that would not change unwritten.
+        return ms;
+    };
+    // A changed value, as in the cycle: SQLite leaves a page that would not change unwritten.
+    int writes = 0;
+    const auto writeCell = [&] {
+        const int i = writes++ % kCells;
+        const int row = 1 + i / 8;
+        const int column = i % 8;
         TCellAttr &cell = form.model().grid().cell(row, column);
-        cell.Data = QString::number(2000 + round);
+        cell.Data = QString::number(2000 + writes);
         cell.DataFormatted = cell.Data + QStringLiteral(".0");
-        t.restart();
-        form.records().write(row, column, 0, QString());
-        writeOnly.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    const double cycleMs = bench::median(cycle);
-    const double writeMs = bench::median(writeOnly);
-    std::printf("input cycle, Enter to the focus on the next cell (median of %d): %.3f ms\n",
-                kRounds, cycleMs);
-    std::printf("record-store write of the same cell alone (median of %d):      %.3f ms\n", kRounds,
-                writeMs);
-    std::printf("the same cycle without a record key (nothing written):           %.3f ms\n",
+        return bench::timeMs([&] { form.records().write(row, column, 0, QString()); });
+    };
+    // Each round is one pass over every cell, each side in turn per cell.
+    const auto passTotals = [&](auto &&measureOne) {
+        double total = 0;
+        for (int i = 0; i < kCells; ++i)
+            total += measureOne();
+        return total;
+    };
+    const bench::Rounds rounds = bench::interleave(
+        [&] {
+            return passTotals([&] {
+                return enterNextCell(QString::number(1000 + cycles) + QStringLiteral(".25"));
+            });
+        },
+        [&] { return passTotals(writeCell); });
+
+    // Without a record key nothing reaches the record table: the screen's share alone.
+    form.model().grid().cell(0, 0).Data.clear();
+    std::vector<double> screenOnly;
+    for (int i = 0; i < bench::kRounds; ++i)
+        screenOnly.push_back(passTotals([&] { return enterNextCell(QStringLiteral("7.25")); }));
+
+    std::printf("%d cells per round, Enter to the focus on the next cell against the record-store "
+                "write of the same cell alone\n",
+                kCells);
+    bench::printComparison("input cycle", "record-store write alone", "ms", rounds);
+    std::printf("%-52s %10.2f ms\n", "the same cycle without a record key (nothing written)",
                 bench::median(screenOnly));
-    std::printf("ratio cycle / write: %.2f (aim: at most 2)\n", cycleMs / writeMs);
+    std::printf("(aim: at most 2)\n");
+    bench::printRatioLine(rounds.medianRatio());
     return 0;
 }

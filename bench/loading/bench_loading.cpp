@@ -3,7 +3,7 @@
 #include "core/model/cellgrid.h"
 #include "core/package/celldefinition.h"
 #include "support/packagebuilder.h"
-#include "support/timing.h"
+#include "support/rounds.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,8 +13,6 @@
 using namespace velmora;
 
 namespace {
-
-constexpr int kRuns = 15;
 
 QString line(int row, int column)
 {
@@ -46,21 +44,18 @@ int main(int argc, char **argv)
         return 1;
 
     qsizetype sink = 0;
-    const double splitOnly = bench::medianMs(
-        [&] {
-            const DefinitionFile data = DefinitionFile::read(path);
-            for (const DefinitionLine &line : data.lines)
-                sink += splitDefinitionLine(line.text).size();
-        },
-        kRuns);
-    const double load = bench::medianMs(
+    const bench::Rounds rounds = bench::interleaveTimes(
         [&] {
             CellGrid grid;
             sink += loadScreenCells(DefinitionFile::read(path), QStringLiteral("S1"), grid);
         },
-        kRuns);
-    std::printf("read and split 5000 lines:        %8.2f ms\n", splitOnly);
-    std::printf("load 5000 lines into the grid:    %8.2f ms\n", load);
-    std::printf("ratio load / read-and-split:      %8.2f\n", load / splitOnly);
+        [&] {
+            const DefinitionFile data = DefinitionFile::read(path);
+            for (const DefinitionLine &line : data.lines)
+                sink += splitDefinitionLine(line.text).size();
+        });
+    bench::printComparison("load 5000 lines into the grid", "read and split 5000 lines", "ms",
+                           rounds);
+    bench::printRatioLine(rounds.medianRatio());
     return sink > 0 ? 0 : 1;
 }

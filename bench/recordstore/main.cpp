@@ -6,6 +6,7 @@
 
 #include "core/model/entrymodel.h"
 #include "core/records/recordstore.h"
+#include "support/rounds.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -111,32 +112,14 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-double microseconds(const std::function<void()> &work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(end - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double mean(const std::vector<double> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
-struct Timings {
-    std::vector<double> store;
-    std::vector<double> bare;
-};
-
 // newKey: every round stores under a new lot (inserts); otherwise the same row is rewritten.
-Timings measure(const QString &folder, int rounds, bool newKey)
+// The first side is the record store's write, the second the bare upsert, in microseconds.
+bench::Rounds measure(const QString &folder, int rounds, bool newKey)
 {
     const QString tag = newKey ? QStringLiteral("insert") : QStringLiteral("update");
     SqliteDatabase storeDb(folder + QStringLiteral("/store-") + tag + QStringLiteral(".db"));
@@ -149,52 +132,40 @@ Timings measure(const QString &folder, int rounds, bool newKey)
     RecordStore(bareDb, model, nullptr).createTable();
     BareUpsert bare(bareDb);
 
-    Timings timings;
-    const int warmUp = rounds / 10;
-    for (int i = 0; i < warmUp + rounds; ++i) {
-        const QString lot = newKey ? QStringLiteral("LOT-%1").arg(i) : QStringLiteral("LOT-0001");
-        const QString value = valueOf(i);
-        auto storeWrite = [&] {
-            model.grid().cell(0, 0).Data = lot;
-            TCellAttr &cell = model.grid().cell(DataRow, DataColumn);
-            cell.Data = value;
-            cell.DataFormatted = value;
-            store.write(DataRow, DataColumn, 0, QString());
-        };
-        const QByteArray bareKey = (lot + QStringLiteral(";A")).toUtf8();
-        const QByteArray bareValue = value.toUtf8();
-        auto bareWrite = [&] { bare.run(bareKey, bareValue); };
-        double storeTime = 0;
-        double bareTime = 0;
-        if (i % 2 == 0) {
-            storeTime = microseconds(storeWrite);
-            bareTime = microseconds(bareWrite);
-        } else {
-            bareTime = microseconds(bareWrite);
-            storeTime = microseconds(storeWrite);
-        }
-        if (i >= warmUp) {
-            timings.store.push_back(storeTime);
-            timings.bare.push_back(bareTime);
-        }
-    }
-    return timings;
+    int storeRound = 0;
+    int bareRound = 0;
+    const auto lotOf = [newKey](int i) {
+        return newKey ? QStringLiteral("LOT-%1").arg(i) : QStringLiteral("LOT-0001");
+    };
+    const auto storeWrite = [&] {
+        const int i = storeRound++;
+        model.grid().cell(0, 0).Data = lotOf(i);
+        TCellAttr &cell = model.grid().cell(DataRow, DataColumn);
+        cell.Data = valueOf(i);
+        cell.DataFormatted = cell.Data;
+        return 1000 * bench::timeMs([&] { store.write(DataRow, DataColumn, 0, QString()); });
+    };
+    const auto bareWrite = [&] {
+        const int i = bareRound++;
+        const QByteArray key = (lotOf(i) + QStringLiteral(";A")).toUtf8();
+        const QByteArray value = valueOf(i).toUtf8();
+        return 1000 * bench::timeMs([&] { bare.run(key, value); });
+    };
+    return bench::interleave(storeWrite, bareWrite, rounds, rounds / 10);
 }
 
-void report(const char *name, const Timings &t)
+void report(const char *name, const bench::Rounds &t)
 {
-    std::printf("%-7s write median %8.1f us  mean %8.1f us | bare upsert median %8.1f us  mean "
-                "%8.1f us | ratio median %.3f  mean %.3f | added median %.1f us\n",
-                name, median(t.store), mean(t.store), median(t.bare), mean(t.bare),
-                median(t.store) / median(t.bare), mean(t.store) / mean(t.bare),
-                median(t.store) - median(t.bare));
+    std::printf("%s: mean write %.1f us, bare upsert %.1f us, added median %.1f us\n", name,
+                mean(t.first), mean(t.second), bench::median(t.first) - bench::median(t.second));
+    bench::printComparison("record store write", "bare prepared upsert", "us", t);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 400;
+    const int rounds = argc > 1 ? std::max(bench::kRounds, std::atoi(argv[1])) : 400;
     QTemporaryDir temporary;
     const QString folder =
         argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : temporary.path();
@@ -202,8 +173,10 @@ int main(int argc, char **argv)
                 "in %s\n",
                 rounds, folder.toLocal8Bit().constData());
     try {
-        report("update", measure(folder, rounds, false));
+        const bench::Rounds update = measure(folder, rounds, false);
+        report("update", update);
         report("insert", measure(folder, rounds, true));
+        bench::printRatioLine(update.medianRatio());
     } catch (const Error &error) {
         std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
         return 1;

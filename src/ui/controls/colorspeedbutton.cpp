@@ -26,12 +26,13 @@ void TColorSpeedButton::setBitmap(const QPixmap &bitmap)
 
 QColor TColorSpeedButton::fontColor() const
 {
-    return palette().color(QPalette::ButtonText);
+    return m_fontColor.value_or(palette().color(QPalette::ButtonText));
 }
 
 void TColorSpeedButton::setFontColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::ButtonText, color);
+    m_fontColor = color;
+    update();
 }
 
 QSize TColorSpeedButton::sizeHint() const
@@ -70,7 +71,8 @@ void TColorSpeedButton::paintEvent(QPaintEvent *)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     painter.setPen(isEnabled() ? fontColor()
-                               : palette().color(QPalette::Disabled, QPalette::ButtonText));
+                               : m_fontColor.value_or(
+                                     palette().color(QPalette::Disabled, QPalette::ButtonText)));
     painter.setFont(font());
     painter.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, text());
 }

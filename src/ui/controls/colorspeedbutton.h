@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <optional>
+
 namespace velmora {
 
 // A flat-faced button for keypads and button cells: a 1-pixel raised (or, while down, sunken)
@@ -33,6 +35,9 @@ private:
 
     QPixmap m_bitmap;
     QColor m_color;
+    // A colour set here is kept here rather than in a palette of the widget's own: thousands of
+    // cells would each pay a palette resolution and propagation for it.
+    std::optional<QColor> m_fontColor;
 };
 
 } // namespace velmora

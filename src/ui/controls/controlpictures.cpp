@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace velmora {
 
@@ -20,7 +21,21 @@ QColor checkBoxInk(TxCheckBoxColor color)
     return QColor(0, 90, 210);
 }
 
-QPixmap checkBoxPicture(bool checked, TxCheckBoxColor color)
+namespace {
+
+// Every control of a screen shows one of a few pictures: each is drawn once and shared (the
+// pixmap's data is shared, not copied).
+template <typename Draw> QPixmap sharedPicture(const QString &key, Draw &&draw)
+{
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = draw();
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
+}
+
+QPixmap drawCheckBoxPicture(bool checked, TxCheckBoxColor color)
 {
     QPixmap picture(28, 28);
     picture.fill(Qt::transparent);
@@ -54,7 +69,7 @@ QPixmap checkBoxPicture(bool checked, TxCheckBoxColor color)
     return picture;
 }
 
-QPixmap listButtonGlyph(bool enabled)
+QPixmap drawListButtonGlyph(bool enabled)
 {
     QPixmap glyph(14, 14);
     glyph.fill(Qt::transparent);
@@ -68,6 +83,20 @@ QPixmap listButtonGlyph(bool enabled)
     const QPointF triangle[] = {{3.5, 5.0}, {10.5, 5.0}, {7.0, 10.0}};
     p.drawPolygon(triangle, 3);
     return glyph;
+}
+
+} // namespace
+
+QPixmap checkBoxPicture(bool checked, TxCheckBoxColor color)
+{
+    return sharedPicture(QStringLiteral("velmora-check-%1-%2").arg(int(checked)).arg(int(color)),
+                         [=] { return drawCheckBoxPicture(checked, color); });
+}
+
+QPixmap listButtonGlyph(bool enabled)
+{
+    return sharedPicture(QStringLiteral("velmora-listbutton-%1").arg(int(enabled)),
+                         [=] { return drawListButtonGlyph(enabled); });
 }
 
 } // namespace velmora

@@ -5,20 +5,16 @@
 #include "ui/controls/controlpictures.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 
 namespace velmora {
 
-TxCheckBox::TxCheckBox(QWidget *parent) : QWidget(parent), m_checkImage(new QLabel(this))
+TxCheckBox::TxCheckBox(QWidget *parent) : QWidget(parent)
 {
     setMinimumSize(MinimumSide, MinimumSide);
     resize(MinimumSide, MinimumSide);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_checkImage->setAlignment(Qt::AlignCenter);
-    m_checkImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_checkImage->setGeometry(rect());
     LoadImage();
 }
 
@@ -46,13 +42,12 @@ void TxCheckBox::setColor(const QColor &color)
 
 QPixmap TxCheckBox::picture() const
 {
-    return m_checkImage->pixmap();
+    return m_picture;
 }
 
 void TxCheckBox::LoadImage()
 {
-    m_checkImage->clear();
-    m_checkImage->setPixmap(checkBoxPicture(m_checked, m_checkColor));
+    m_picture = checkBoxPicture(m_checked, m_checkColor);
     update();
 }
 
@@ -94,7 +89,6 @@ void TxCheckBox::focusOutEvent(QFocusEvent *event)
 void TxCheckBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_checkImage->setGeometry(rect());
     Q_EMIT resized();
     update();
 }
@@ -103,6 +97,9 @@ void TxCheckBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), color());
+    // Centred; a box narrower than the picture shows its middle.
+    const QPoint at((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2);
+    painter.drawPixmap(at, m_picture);
 }
 
 } // namespace velmora

@@ -2,9 +2,8 @@
 
 #include "ui/controls/controltypes.h"
 
+#include <QPixmap>
 #include <QWidget>
-
-class QLabel;
 
 namespace velmora {
 
@@ -49,7 +48,7 @@ private:
     void LoadImage();
     void ImageClick();
 
-    QLabel *m_checkImage;
+    QPixmap m_picture; // shared with every box of the same state and colour
     bool m_checked = false;
     TxCheckBoxColor m_checkColor = cxbcBlue;
 };

@@ -10,15 +10,12 @@
 
 namespace velmora {
 
-TxComboBox::TxComboBox(QWidget *parent)
-    : QLineEdit(parent), FButton(new ListDropButton(this)), FxInPlaceList(new TxInPlaceList(this))
+TxComboBox::TxComboBox(QWidget *parent) : QLineEdit(parent), FButton(new ListDropButton(this))
 {
     setFrame(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FxInPlaceList->setFont(font());
     connect(FButton, &QAbstractButton::clicked, this, &TxComboBox::ButtonClick);
     connect(this, &QLineEdit::textChanged, this, &TxComboBox::changed);
-    connect(FxInPlaceList->model(), &QAbstractItemModel::rowsInserted, this, &TxComboBox::sizeRows);
     setStyle(cxsDropDown);
     placeButton();
     SetEditRect();
@@ -26,8 +23,30 @@ TxComboBox::TxComboBox(QWidget *parent)
 
 TxComboBox::~TxComboBox() = default;
 
+TxInPlaceList *TxComboBox::list() const
+{
+    return const_cast<TxComboBox *>(this)->ensureList();
+}
+
+TxInPlaceList *TxComboBox::ensureList()
+{
+    if (FxInPlaceList)
+        return FxInPlaceList;
+    FxInPlaceList = new TxInPlaceList(this);
+    FxInPlaceList->setFont(font());
+    FxInPlaceList->addItems(m_items);
+    FxInPlaceList->setCurrentRow(m_itemIndex);
+    connect(FxInPlaceList->model(), &QAbstractItemModel::rowsInserted, this, &TxComboBox::sizeRows);
+    sizeRows();
+    FxInPlaceList->resize(width(), FxInPlaceList->height());
+    m_items.clear();
+    return FxInPlaceList;
+}
+
 QStringList TxComboBox::items() const
 {
+    if (!FxInPlaceList)
+        return m_items;
     QStringList result;
     for (int i = 0; i < FxInPlaceList->count(); ++i)
         result << FxInPlaceList->item(i)->text();
@@ -36,22 +55,36 @@ QStringList TxComboBox::items() const
 
 void TxComboBox::setItems(const QStringList &items)
 {
+    if (!FxInPlaceList) {
+        m_items = items;
+        m_itemIndex = -1;
+        return;
+    }
     FxInPlaceList->clear();
     FxInPlaceList->addItems(items);
 }
 
 void TxComboBox::addItem(const QString &item)
 {
+    if (!FxInPlaceList) {
+        m_items << item;
+        return;
+    }
     FxInPlaceList->addItem(item);
 }
 
 int TxComboBox::itemIndex() const
 {
-    return FxInPlaceList->currentRow();
+    return FxInPlaceList ? FxInPlaceList->currentRow() : m_itemIndex;
 }
 
 void TxComboBox::setItemIndex(int index)
 {
+    if (!FxInPlaceList) {
+        // A row that does not exist selects nothing, as the list window would.
+        m_itemIndex = index >= 0 && index < m_items.size() ? index : -1;
+        return;
+    }
     FxInPlaceList->setCurrentRow(index);
 }
 
@@ -111,7 +144,7 @@ void TxComboBox::setFontColor(const QColor &color)
 
 bool TxComboBox::isListVisible() const
 {
-    return FxInPlaceList->isVisible();
+    return FxInPlaceList && FxInPlaceList->isVisible();
 }
 
 // One line of "Hg" placed at the top, centre or bottom of the cell, left of the drop button.
@@ -133,7 +166,8 @@ void TxComboBox::SetEditRect()
     m_editRect = QRect(QPoint(left, top), QPoint(right - 1, top + FontHeight - 1));
     // The line edit itself keeps one pixel above its line of text.
     setTextMargins(left, top - 1, width() - right, height() - top - FontHeight - 1);
-    FxInPlaceList->resize(width(), FxInPlaceList->height());
+    if (FxInPlaceList)
+        FxInPlaceList->resize(width(), FxInPlaceList->height());
     update();
 }
 
@@ -147,6 +181,8 @@ void TxComboBox::placeButton()
 
 void TxComboBox::sizeRows()
 {
+    if (!FxInPlaceList)
+        return;
     for (int i = 0; i < FxInPlaceList->count(); ++i)
         FxInPlaceList->item(i)->setSizeHint(QSize(0, FontHeight));
 }
@@ -167,6 +203,7 @@ void TxComboBox::DropDown()
 
 void TxComboBox::ShowList()
 {
+    ensureList();
     sizeRows();
     const int listHeight = FontHeight * m_dropDownCount + 2;
     FxInPlaceList->resize(width(), listHeight);
@@ -186,7 +223,8 @@ void TxComboBox::ShowList()
 
 void TxComboBox::HideList()
 {
-    FxInPlaceList->hide();
+    if (FxInPlaceList)
+        FxInPlaceList->hide();
 }
 
 void TxComboBox::setVisible(bool visible)
@@ -261,7 +299,8 @@ void TxComboBox::changeEvent(QEvent *event)
         HideList();
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        FxInPlaceList->setFont(font());
+        if (FxInPlaceList)
+            FxInPlaceList->setFont(font());
         SetEditRect();
     }
 }

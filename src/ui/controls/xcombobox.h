@@ -17,6 +17,9 @@ class TxInPlaceList;
 // above it. While it is open the combo box passes the navigation keys to it (Up, Down, Return,
 // Escape), so the screen's focus never leaves the cell. itemIndex() is the list's selected row;
 // setting it never changes the text.
+//
+// A screen holds many list cells and few are ever opened, so the drop-down list window is made on
+// first need (opening it, or asking for it); until then the cell keeps its rows and selection.
 class TxComboBox : public QLineEdit
 {
     Q_OBJECT
@@ -54,7 +57,8 @@ public:
     // Height of one line of text ("Hg" in the font), the unit of the list's rows.
     int fontHeight() const { return FontHeight; }
     QRect editRect() const { return m_editRect; }
-    TxInPlaceList *list() const { return FxInPlaceList; }
+    // The drop-down list window, made if it does not exist yet.
+    TxInPlaceList *list() const;
     ListDropButton *button() const { return FButton; }
     bool isListVisible() const;
 
@@ -86,9 +90,13 @@ private:
     void ButtonClick();
     void placeButton();
     void sizeRows();
+    TxInPlaceList *ensureList();
 
     ListDropButton *FButton;
-    TxInPlaceList *FxInPlaceList;
+    TxInPlaceList *FxInPlaceList = nullptr;
+    // Rows and selection while there is no list window.
+    QStringList m_items;
+    int m_itemIndex = -1;
     int FontHeight = 0;
     TxComboBoxStyle m_style = cxsDropDown;
     TAlignment m_hLayout = taLeftJustify;

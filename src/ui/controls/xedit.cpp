@@ -1,136 +1,196 @@
 #include "ui/controls/xedit.h"
 
+#include "ui/controls/celleditor.h"
 #include "ui/controls/controltypes.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
-#include <QTextBlock>
+#include <QResizeEvent>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextLayout>
 
 namespace velmora {
+namespace {
+
+// Glyphs keep a little air from the rectangle's sides, as an edit control's own margins do.
+constexpr int kSideAir = 2;
+
+bool keepsEditorOnFocusOut(Qt::FocusReason reason)
+{
+    // Only the window lost the activation (a message box) or a pop-up opened: the cell is still
+    // the one being edited.
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
 
 TxEdit::TxEdit(QWidget *parent)
-    : QTextEdit(parent), m_borderColor(palette().color(QPalette::WindowText))
+    : QWidget(parent), m_borderColor(palette().color(QPalette::WindowText)),
+      m_color(palette().color(QPalette::Base)), m_fontColor(palette().color(QPalette::Text))
 {
-    setAcceptRichText(false);
-    setFrameStyle(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setTabChangesFocus(true);
-    setUndoRedoEnabled(false);
-    document()->setDocumentMargin(0);
-    connect(this, &QTextEdit::textChanged, this, &TxEdit::onTextChanged);
-    SetEditRect();
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TxEdit::~TxEdit() = default;
+
+QString TxEdit::text() const
+{
+    return m_editor ? m_editor->toPlainText() : m_text;
 }
 
 void TxEdit::setText(const QString &text)
 {
     // The length limit holds for typing only: a value the program shows (a formatted date is
     // longer than its eight typed digits) is shown whole.
-    m_settingText = true;
-    setPlainText(text);
-    m_settingText = false;
+    if (m_editor) {
+        m_settingText = true;
+        m_editor->setPlainText(text);
+        m_settingText = false;
+        return;
+    }
+    m_text = text;
+    textLooksChanged();
+    Q_EMIT changed();
 }
 
 void TxEdit::setHLayout(TAlignment layout)
 {
     m_hLayout = layout;
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(horizontalAlignment(layout));
-    document()->setDefaultTextOption(option);
-    SetEditRect();
+    if (m_editor) {
+        QTextOption option = m_editor->document()->defaultTextOption();
+        option.setAlignment(horizontalAlignment(layout));
+        m_editor->document()->setDefaultTextOption(option);
+    }
+    textLooksChanged();
 }
 
 void TxEdit::setVLayout(TxVAlignment layout)
 {
     m_vLayout = layout;
-    SetEditRect();
+    textLooksChanged();
 }
 
 void TxEdit::setMargin(int margin)
 {
     m_margin = margin;
-    SetEditRect();
+    textLooksChanged();
 }
 
 void TxEdit::setBorderColor(const QColor &color)
 {
     m_borderColor = color;
-    viewport()->update();
+    update();
+    if (m_editor)
+        m_editor->viewport()->update();
 }
 
 void TxEdit::setBorderPattern(TxBorderPattern pattern)
 {
     m_borderPattern = pattern;
-    viewport()->update();
+    update();
+    if (m_editor)
+        m_editor->viewport()->update();
 }
 
 void TxEdit::setCtl3D(bool on)
 {
     m_ctl3D = on;
-    SetEditRect();
+    textLooksChanged();
 }
 
 void TxEdit::setMaxLength(int length)
 {
     m_maxLength = length;
-    onTextChanged();
-}
-
-QColor TxEdit::color() const
-{
-    return palette().color(QPalette::Base);
+    if (m_editor) {
+        onEditorTextChanged();
+        return;
+    }
+    // A longer text already in the cell is cut to the new limit.
+    if (m_maxLength > 0 && m_text.size() > m_maxLength) {
+        m_text.truncate(m_maxLength);
+        textLooksChanged();
+    }
+    Q_EMIT changed();
 }
 
 void TxEdit::setColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
-}
-
-QColor TxEdit::fontColor() const
-{
-    return palette().color(QPalette::Text);
+    m_color = color;
+    applyEditorColors();
+    update();
 }
 
 void TxEdit::setFontColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    m_fontColor = color;
+    applyEditorColors();
+    update();
+}
+
+void TxEdit::applyEditorColors()
+{
+    if (!m_editor)
+        return;
+    QPalette p = m_editor->palette();
+    p.setColor(QPalette::Base, m_color);
+    p.setColor(QPalette::Text, m_fontColor);
+    m_editor->setPalette(p);
+}
+
+QRect TxEdit::editRect() const
+{
+    if (m_editor)
+        return textFrame(m_editor->lineCount()).editRect;
+    ensureLayout();
+    return m_frame.editRect;
 }
 
 int TxEdit::lineCount() const
 {
-    document()->documentLayout()->documentSize(); // finishes any pending layout
-    int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        lines += layout ? std::max(layout->lineCount(), 1) : 1;
-    }
-    return std::max(lines, 1);
+    if (m_editor)
+        return m_editor->lineCount();
+    ensureLayout();
+    return m_lines;
 }
 
-// Places the formatting rectangle: the text block is as high as one "Hg" per line and sits at the
-// top, centre or bottom of the cell; a cell lower than its text keeps the text at the top.
-void TxEdit::SetEditRect()
+QTextCursor TxEdit::textCursor() const
 {
-    const QRect client = viewport()->rect();
+    return m_editor ? m_editor->textCursor() : QTextCursor();
+}
+
+void TxEdit::moveCursor(QTextCursor::MoveOperation operation)
+{
+    if (m_editor)
+        m_editor->moveCursor(operation);
+}
+
+void TxEdit::selectAll()
+{
+    if (m_editor)
+        m_editor->selectAll();
+}
+
+QTextEdit *TxEdit::editor() const
+{
+    return m_editor;
+}
+
+// The text block is as high as one "Hg" per line and sits at the top, centre or bottom of the
+// cell; a cell lower than its text keeps the text at the top.
+TxEdit::TextFrame TxEdit::textFrame(int lines) const
+{
+    const QRect client = rect();
     int left = client.left();
     int right = client.left() + client.width();
     if (m_hLayout == taLeftJustify)
         left += m_margin;
     else if (m_hLayout == taRightJustify)
         right -= m_margin;
-    // Glyphs keep a little air from the rectangle's sides, as an edit control's own margins do.
-    constexpr int sideAir = 2;
-    applyTextMargins(left - client.left() + sideAir,
-                     client.left() + client.width() - right + sideAir, -1);
-
     const int cellHeight = client.height();
-    const int textHeight = QFontMetrics(font()).height() * lineCount();
+    const int textHeight = QFontMetrics(font()).height() * lines;
     const int edge = m_ctl3D ? 2 : 4;
     int top = client.top() + edge + m_margin;
     if (cellHeight >= textHeight) {
@@ -139,49 +199,155 @@ void TxEdit::SetEditRect()
         else if (m_vLayout == cxbvBottom)
             top = client.top() + cellHeight - textHeight - edge - m_margin;
     }
-    applyTextMargins(-1, -1, top - client.top());
-    m_editRect = QRect(QPoint(left, top), QPoint(right - 1, top + textHeight - 1));
-    viewport()->update();
+    TextFrame frame;
+    frame.left = left - client.left() + kSideAir;
+    frame.right = client.left() + client.width() - right + kSideAir;
+    frame.top = top - client.top();
+    frame.editRect = QRect(QPoint(left, top), QPoint(right - 1, top + textHeight - 1));
+    return frame;
 }
 
-// Moves the laid-out text by the root frame's margins; -1 leaves a margin as it is.
-void TxEdit::applyTextMargins(int left, int right, int top)
+// Lays the text out as the editor would: one layout per paragraph, wrapped at word boundaries
+// (or anywhere in a word longer than the line) inside the side air and the margin.
+void TxEdit::ensureLayout() const
 {
-    QTextFrame *root = document()->rootFrame();
-    QTextFrameFormat format = root->frameFormat();
-    bool changed = false;
-    const auto update = [&changed](qreal current, int wanted, auto setter) {
-        if (wanted >= 0 && current != wanted) {
-            setter(wanted);
-            changed = true;
-        }
-    };
-    update(format.leftMargin(), left, [&format](int v) { format.setLeftMargin(v); });
-    update(format.rightMargin(), right, [&format](int v) { format.setRightMargin(v); });
-    update(format.topMargin(), std::max(top, 0), [&format](int v) { format.setTopMargin(v); });
-    if (!changed)
+    if (m_layoutValid)
         return;
+    m_layoutValid = true;
+    m_paragraphs.clear();
+    const TextFrame sides = textFrame(1);
+    const qreal width = std::max(0, this->width() - sides.left - sides.right);
+    QTextOption option(horizontalAlignment(m_hLayout));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    qreal y = 0;
+    int lines = 0;
+    for (const QString &paragraph : m_text.split(u'\n')) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font());
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        lines += std::max(layout->lineCount(), 1);
+        m_paragraphs.push_back(std::move(layout));
+    }
+    m_lines = std::max(lines, 1);
+    m_frame = textFrame(m_lines);
+}
+
+void TxEdit::paintText(QPainter &painter) const
+{
+    ensureLayout();
+    painter.setPen(m_fontColor);
+    const QPointF origin(m_frame.left, std::max(m_frame.top, 0));
+    for (const auto &layout : m_paragraphs)
+        layout->draw(&painter, origin);
+}
+
+void TxEdit::paintEvent(QPaintEvent *)
+{
+    if (m_editor && m_editor->isVisible())
+        return; // the editor covers the whole cell
+    QPainter painter(this);
+    painter.fillRect(rect(), m_color);
+    paintText(painter);
+    paintBorderSides(painter, rect(), m_borderColor, m_borderPattern);
+}
+
+void TxEdit::textLooksChanged()
+{
+    m_layoutValid = false;
+    if (m_editor)
+        placeEditorText();
+    update();
+}
+
+CellEditor *TxEdit::ensureEditor()
+{
+    if (m_editor)
+        return m_editor;
+    auto *editor = new CellEditor(this);
+    QTextOption option = editor->document()->defaultTextOption();
+    option.setAlignment(horizontalAlignment(m_hLayout));
+    editor->document()->setDefaultTextOption(option);
+    editor->setGeometry(rect());
+    m_settingText = true;
+    editor->setPlainText(m_text);
+    m_settingText = false;
+    m_editor = editor;
+    applyEditorColors();
+    connect(editor, &QTextEdit::textChanged, this, &TxEdit::onEditorTextChanged);
+    // The input method asks the cell, not its editor, where the caret is.
+    connect(editor, &QTextEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); });
+    editor->show();
+    // The editor wraps at its viewport's width, which a hidden editor learns only from a resize.
+    QResizeEvent resize(editor->size(), QSize());
+    QCoreApplication::sendEvent(editor, &resize);
+    placeEditorText();
+    return editor;
+}
+
+// Hands the text back to the cell and lets the editor go once the events that may still be on
+// their way through it are done.
+void TxEdit::releaseEditor()
+{
+    if (!m_editor)
+        return;
+    m_text = m_editor->toPlainText();
+    CellEditor *editor = m_editor;
+    m_editor = nullptr;
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+    m_layoutValid = false;
+    update();
+}
+
+// Lays the editor's text out like the painted text: side air and margin, then the top that
+// depends on how many lines the text takes at that width.
+void TxEdit::placeEditorText()
+{
     const bool wasInChange = m_inTextChange;
     m_inTextChange = true;
-    root->setFrameFormat(format);
+    const TextFrame sides = textFrame(1);
+    m_editor->setTextMargins(sides.left, sides.right, -1);
+    m_editor->setTextMargins(-1, -1, std::max(textFrame(m_editor->lineCount()).top, 0));
     m_inTextChange = wasInChange;
+    m_editor->viewport()->update();
 }
 
-void TxEdit::onTextChanged()
+void TxEdit::onEditorTextChanged()
 {
-    if (m_inTextChange)
+    if (m_inTextChange || !m_editor)
         return;
     m_inTextChange = true;
-    if (!m_settingText && m_maxLength > 0 && toPlainText().size() > m_maxLength) {
-        QTextCursor cursor(document());
+    if (!m_settingText && m_maxLength > 0 && m_editor->toPlainText().size() > m_maxLength) {
+        QTextCursor cursor(m_editor->document());
         cursor.setPosition(m_maxLength);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        moveCursor(QTextCursor::End);
+        m_editor->moveCursor(QTextCursor::End);
     }
     m_inTextChange = false;
-    SetEditRect();
+    placeEditorText();
     Q_EMIT changed();
+}
+
+void TxEdit::forwardToEditor(QEvent *event)
+{
+    ensureEditor()->takeEvent(event);
+}
+
+bool TxEdit::event(QEvent *event)
+{
+    // Typing keys belong to the text, not to a shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && m_editor)
+        return m_editor->takeEvent(event);
+    return QWidget::event(event);
 }
 
 void TxEdit::keyPressEvent(QKeyEvent *event)
@@ -193,7 +359,7 @@ void TxEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::SelectAll)) {
-        selectAll();
+        ensureEditor()->selectAll();
         event->accept();
         return;
     }
@@ -202,51 +368,79 @@ void TxEdit::keyPressEvent(QKeyEvent *event)
         event->ignore(); // not inserted; the form's key handling gets it
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    forwardToEditor(event); // a key the editor does not take stays ignored for the form
+}
+
+void TxEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    forwardToEditor(event);
+}
+
+QVariant TxEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // Whether and how the input method serves the cell is the cell's own setting.
+    if (!m_editor || query == Qt::ImHints || query == Qt::ImEnabled)
+        return QWidget::inputMethodQuery(query);
+    return m_editor->inputMethodQuery(query);
 }
 
 void TxEdit::focusInEvent(QFocusEvent *event)
 {
-    QTextEdit::focusInEvent(event);
+    QWidget::focusInEvent(event);
+    forwardToEditor(event); // the editor shows its caret
     Q_EMIT entered();
 }
 
 void TxEdit::focusOutEvent(QFocusEvent *event)
 {
-    QTextEdit::focusOutEvent(event);
+    QWidget::focusOutEvent(event);
+    if (m_editor) {
+        m_editor->takeEvent(event);
+        if (!keepsEditorOnFocusOut(event->reason()))
+            releaseEditor();
+    }
     Q_EMIT exited();
+}
+
+void TxEdit::mousePressEvent(QMouseEvent *event)
+{
+    // A tap that gave the cell the focus places the caret in its new editor.
+    if (m_editor)
+        m_editor->takeTap(event);
+}
+
+void TxEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_editor)
+        m_editor->takeTap(event);
 }
 
 void TxEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTextEdit::mouseReleaseEvent(event);
+    if (m_editor)
+        m_editor->takeTap(event);
     Q_EMIT clicked();
+}
+
+void TxEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_editor)
+        m_editor->takeTap(event);
 }
 
 void TxEdit::resizeEvent(QResizeEvent *event)
 {
-    QTextEdit::resizeEvent(event);
-    SetEditRect();
-}
-
-void TxEdit::paintEvent(QPaintEvent *event)
-{
-    QTextEdit::paintEvent(event);
-    QPainter painter(viewport());
-    paintBorderSides(painter, viewport()->rect(), m_borderColor, m_borderPattern);
+    QWidget::resizeEvent(event);
+    if (m_editor)
+        m_editor->setGeometry(rect());
+    textLooksChanged();
 }
 
 void TxEdit::changeEvent(QEvent *event)
 {
-    QTextEdit::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        SetEditRect();
-}
-
-void TxEdit::scrollContentsBy(int dx, int dy)
-{
-    QTextEdit::scrollContentsBy(dx, dy);
-    viewport()->update(); // the border stays where it is
+        textLooksChanged();
 }
 
 } // namespace velmora

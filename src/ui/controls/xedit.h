@@ -2,25 +2,41 @@
 
 #include "ui/controls/controltypes.h"
 
-#include <QTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QTextEdit;
+class QTextLayout;
 
 namespace velmora {
+
+class CellEditor;
 
 // An edit cell: multi-line plain text that wraps at the right edge, placed inside the cell by
 // HLayout, VLayout and Margin, with the chosen border sides drawn in BorderColor. The whole widget
 // is client area (no frame, no scroll bars).
 //
+// A screen holds thousands of these, so a cell that is not being edited only paints its text. The
+// editing machinery (a text edit with its document, caret and input method) is made when the cell
+// takes the focus and let go when it loses it; the cell itself keeps the focus and hands keys,
+// taps and the input method's events on to its editor, so to everyone else it is one widget.
+//
 // Keys: Ctrl+A selects all and is swallowed; Return is inserted only when WantReturns is true,
 // otherwise it is left to the form (ignored here, so it travels to the parent widgets); Tab moves
 // the focus. keyPressed() lets the owner see and swallow every key first.
-class TxEdit : public QTextEdit
+class TxEdit : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit TxEdit(QWidget *parent = nullptr);
+    ~TxEdit() override;
 
-    QString text() const { return toPlainText(); }
+    QString text() const;
     void setText(const QString &text);
 
     TAlignment hLayout() const { return m_hLayout; }
@@ -42,15 +58,23 @@ public:
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
-    QColor color() const;
+    QColor color() const { return m_color; }
     void setColor(const QColor &color);
-    QColor fontColor() const;
+    QColor fontColor() const { return m_fontColor; }
     void setFontColor(const QColor &color);
 
     // The formatting rectangle: where the text lines are laid out inside the client area.
-    QRect editRect() const { return m_editRect; }
+    QRect editRect() const;
     // Lines the text currently takes after wrapping, at least 1.
     int lineCount() const;
+
+    // The caret and the selection live in the editor: a null cursor while the cell is not being
+    // edited, and moving the caret of such a cell does nothing.
+    QTextCursor textCursor() const;
+    void moveCursor(QTextCursor::MoveOperation operation);
+    void selectAll();
+    // The editor while the cell is being edited, otherwise null.
+    QTextEdit *editor() const;
 
 Q_SIGNALS:
     void changed();
@@ -61,31 +85,64 @@ Q_SIGNALS:
     void keyPressed(QKeyEvent *event, bool *handled);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    void SetEditRect();
-    void applyTextMargins(int left, int right, int top);
-    void onTextChanged();
+    // Where the text goes inside the client area: the air left and right of the lines, the top
+    // of the first line, and the formatting rectangle.
+    struct TextFrame {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        QRect editRect;
+    };
+    TextFrame textFrame(int lines) const;
 
+    CellEditor *ensureEditor();
+    void releaseEditor();
+    void placeEditorText();
+    void forwardToEditor(QEvent *event);
+    void onEditorTextChanged();
+    void textLooksChanged();
+    void applyEditorColors();
+
+    // The painted text of a cell that is not being edited, laid out on demand.
+    void ensureLayout() const;
+    void paintText(QPainter &painter) const;
+
+    QString m_text;
     TAlignment m_hLayout = taLeftJustify;
     TxVAlignment m_vLayout = cxbvCenter;
     int m_margin = 0;
     bool m_wantReturns = false;
     QColor m_borderColor;
+    // Kept here rather than in the palette: a palette of its own costs every cell a palette
+    // resolution and propagation, and only the editor needs one.
+    QColor m_color;
+    QColor m_fontColor;
     TxBorderPattern m_borderPattern = AllBorderSides;
     bool m_ctl3D = false;
     int m_maxLength = 0;
-    QRect m_editRect;
     bool m_inTextChange = false;
     bool m_settingText = false;
+    QPointer<CellEditor> m_editor;
+
+    mutable bool m_layoutValid = false;
+    mutable std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
+    mutable int m_lines = 1;
+    mutable TextFrame m_frame;
 };
 
 } // namespace velmora

@@ -56,12 +56,13 @@ void TxPanel::setColor(const QColor &color)
 
 QColor TxPanel::fontColor() const
 {
-    return palette().color(QPalette::WindowText);
+    return m_fontColor.value_or(palette().color(QPalette::WindowText));
 }
 
 void TxPanel::setFontColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::WindowText, color);
+    m_fontColor = color;
+    update();
 }
 
 QString TxPanel::displayText() const

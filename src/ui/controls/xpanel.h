@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace velmora {
 
 // A read-out cell: a filled background, the chosen border sides, and multi-line word-wrapped text
@@ -57,6 +59,9 @@ private:
     QColor m_borderColor;
     TxBorderPattern m_borderPattern = AllBorderSides;
     QColor m_color;
+    // A colour set here is kept here rather than in a palette of the widget's own: thousands of
+    // cells would each pay a palette resolution and propagation for it.
+    std::optional<QColor> m_fontColor;
 };
 
 } // namespace velmora

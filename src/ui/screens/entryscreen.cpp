@@ -23,6 +23,7 @@
 #include "ui/screens/cellcontrols.h"
 #include "ui/screens/cellevents.h"
 #include "ui/screens/dialogs.h"
+#include "ui/screens/loadingscreen.h"
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/wantedsizekeeper.h"
 
@@ -41,6 +42,7 @@ namespace velmora {
 namespace {
 
 constexpr int kSTPanelWidth = 306;
+constexpr int kProgressStep = 100; // cells between two paints of the loading screen's progress
 constexpr int kLockPanelWidth = 237;
 constexpr int kLockPanelHeight = 50;
 const QColor kKeyPanelText(0x00, 0xCC, 0xFF);
@@ -363,13 +365,22 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
 {
     QWidget *header = m_sH->widget();
     QWidget *dataArea = m_sV->widget();
+    auto *loading = qobject_cast<Tvelmora04Frm *>(m_loadingScreen.data());
+    int total = 0;
+    if (loading)
+        m_model.grid().forEachCell([&total](const TCellAttr &) { ++total; });
+    int done = 0;
     m_model.grid().forEachCell([&](const TCellAttr &cell) {
         const bool headerRow = cell.RowType == u"H";
         QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
                                              headerRow ? headerBorder : dataBorder);
         m_controls.insert(controlKey(cell.Row, cell.Column), control);
         m_events->wire(control, cell.Kind);
+        if (loading && ++done % kProgressStep == 0)
+            loading->showProgress(done, total);
     });
+    if (loading)
+        loading->showProgress(total, total);
 }
 
 void Tvelmora02Frm::focusStartCell()

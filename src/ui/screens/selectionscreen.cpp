@@ -8,6 +8,7 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
+#include "ui/screens/loadingscreen.h"
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/wantedsizekeeper.h"
 
@@ -206,7 +207,9 @@ int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &document
         }
         form->scrnIDList()->setItems(ids);
         form->scrnList()->setItems(names);
-        if (m_loadingScreen)
+        if (auto *loading = qobject_cast<Tvelmora04Frm *>(m_loadingScreen.data()))
+            loading->showNow();
+        else if (m_loadingScreen)
             m_loadingScreen->show();
         EntryFormState &state = form->model().state();
         state.GrpID = groupId;

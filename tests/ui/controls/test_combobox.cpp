@@ -195,6 +195,31 @@ TEST(ComboText, ItemIndexNeverChangesTheText)
     EXPECT_EQ(changed.count(), 0);
 }
 
+// The list window is made only when it is first needed; rows and the selection set before that
+// are the ones it opens with, and reading them back never makes it.
+TEST(ComboList, RowsAndSelectionSetBeforeTheListExistsCarryIntoIt)
+{
+    Form form(10);
+    const auto windows = [&form] { return form.combo->findChildren<TxInPlaceList *>().size(); };
+    form.combo->setItemIndex(7); // no such row
+    EXPECT_EQ(form.combo->itemIndex(), -1);
+    form.combo->setItemIndex(2);
+    form.combo->addItem(QStringLiteral("廃棄"));
+    EXPECT_EQ(form.combo->itemIndex(), 2);
+    EXPECT_EQ(form.combo->items(), Items + QStringList{QStringLiteral("廃棄")});
+    EXPECT_FALSE(form.combo->isListVisible());
+    EXPECT_EQ(windows(), 0);
+
+    form.combo->ShowList();
+    ASSERT_EQ(windows(), 1);
+    EXPECT_EQ(form.combo->list()->count(), 5);
+    EXPECT_EQ(form.combo->list()->currentRow(), 2);
+    EXPECT_EQ(form.combo->list()->visualItemRect(form.combo->list()->item(0)).height(),
+              form.combo->fontHeight());
+    form.combo->setItems(Items);
+    EXPECT_EQ(form.combo->itemIndex(), -1) << "new rows select nothing, open or not";
+}
+
 TEST(ComboText, EditableStyleClearsTheTextAndCtrlASelectsAll)
 {
     Form form(10);

@@ -4,8 +4,10 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -261,6 +263,124 @@ TEST(EditText, MaxLengthCutsLongerInput)
     // A value the program shows is not cut: 8 typed digits become a 10-character date.
     edit.setText(QStringLiteral("2026/12/12"));
     EXPECT_EQ(edit.text(), QStringLiteral("2026/12/12"));
+}
+
+// A cell that is not being edited paints its text itself; the one being edited shows it in its
+// editor. Both must look the same, or every focus change would make the text jump.
+TEST(EditLook, PaintedTextMatchesTheEditorPixelForPixel)
+{
+    struct Case {
+        TxVAlignment v;
+        TAlignment h;
+        int margin;
+        QString text;
+        int height;
+    };
+    const QString wrapping = QStringLiteral("several words that wrap inside the cell");
+    const Case cases[] = {
+        {cxbvTop, taLeftJustify, 0, QStringLiteral("Hg"), 60},
+        {cxbvCenter, taCenter, 4, QStringLiteral("12.5"), 60},
+        {cxbvBottom, taRightJustify, 6, QStringLiteral("A\nB"), 80},
+        {cxbvCenter, taLeftJustify, 2, wrapping, 120},
+        {cxbvBottom, taCenter, 0, wrapping, 50}, // taller than the cell: from the top
+        {cxbvCenter, taRightJustify, 0, QStringLiteral("検査済み"), 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " v" + std::to_string(c.v) + " h" +
+                     std::to_string(c.h));
+        QWidget window;
+        auto *other = new QWidget(&window);
+        other->setFocusPolicy(Qt::StrongFocus);
+        auto *edit = new TxEdit(&window);
+        prepare(*edit, 9);
+        edit->setGeometry(0, 0, 130, c.height);
+        edit->setVLayout(c.v);
+        edit->setHLayout(c.h);
+        edit->setMargin(c.margin);
+        edit->setText(c.text);
+        window.show();
+        other->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(edit->editor(), nullptr);
+        const QImage painted = edit->grab().toImage();
+        const int paintedLines = edit->lineCount();
+        const QRect paintedRect = edit->editRect();
+
+        edit->setFocus();
+        ASSERT_NE(edit->editor(), nullptr);
+        edit->editor()->setCursorWidth(0); // the caret is the one thing allowed to differ
+        EXPECT_EQ(edit->lineCount(), paintedLines);
+        EXPECT_EQ(edit->editRect(), paintedRect);
+        EXPECT_EQ(edit->grab().toImage(), painted);
+    }
+}
+
+// Typing goes through the editor of the focused cell; leaving the cell hands the text back and
+// lets the editor go; coming back finds the text where it was.
+TEST(EditKeys, TypingMovesTheCaretAndTheTextOutlivesTheEditor)
+{
+    QWidget window;
+    auto *first = new TxEdit(&window);
+    auto *second = new TxEdit(&window);
+    second->move(0, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("12"));
+    EXPECT_EQ(first->textCursor().position(), 2);
+    QTest::keyClick(first, Qt::Key_Left);
+    QTest::keyClicks(first, QStringLiteral("x"));
+    EXPECT_EQ(first->text(), QStringLiteral("1x2"));
+    EXPECT_EQ(first->textCursor().position(), 2);
+
+    second->setFocus();
+    EXPECT_EQ(first->editor(), nullptr);
+    EXPECT_TRUE(first->textCursor().isNull());
+    EXPECT_EQ(first->text(), QStringLiteral("1x2"));
+    EXPECT_NE(second->editor(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChildren<QTextEdit *>().size(), 1) << "one editor for the focused cell";
+
+    first->setFocus();
+    first->moveCursor(QTextCursor::End);
+    QTest::keyClick(first, Qt::Key_Backspace);
+    EXPECT_EQ(first->text(), QStringLiteral("1x"));
+}
+
+// The input method talks to the cell: its composed text lands in the cell, it finds the caret
+// inside the cell, and whether it serves the cell at all is the cell's own setting.
+TEST(EditInputMethod, ComposedTextAndCaretGoThroughTheCell)
+{
+    QWidget window;
+    auto *edit = new TxEdit(&window);
+    edit->resize(200, 50);
+    edit->setInputMethodHints(Qt::ImhPreferLatin);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    ASSERT_EQ(QGuiApplication::focusObject(), edit);
+
+    QInputMethodEvent composing(QStringLiteral("けんさ"), {});
+    QApplication::sendEvent(edit, &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("検査"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(edit->text(), QStringLiteral("検査"));
+
+    QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints | Qt::ImCursorRectangle |
+                                 Qt::ImCursorPosition);
+    QApplication::sendEvent(edit, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+    EXPECT_EQ(query.value(Qt::ImHints).toInt(), int(Qt::ImhPreferLatin));
+    EXPECT_EQ(query.value(Qt::ImCursorPosition).toInt(), 2);
+    const QRect caret = query.value(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(edit->rect().contains(caret.center())) << caret.x() << "," << caret.y();
+    EXPECT_GT(caret.x(), edit->editRect().left());
+
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    QInputMethodQueryEvent off(Qt::ImEnabled);
+    QApplication::sendEvent(edit, &off);
+    EXPECT_FALSE(off.value(Qt::ImEnabled).toBool());
 }
 
 TEST(PanelText, BackslashNBreaksTheLine)

@@ -1,9 +1,9 @@
 #include "core/commands/extradata.h"
 #include "support/inputscreen.h"
+#include "support/primarydisplayscope.h"
 #include "support/qstringprinter.h"
 #include "ui/controls/xpanel.h"
 #include "ui/screens/cellevents.h"
-#include "support/primarydisplayscope.h"
 
 #include <QDateTime>
 
@@ -165,13 +165,13 @@ TEST_F(Keypad, KeypadFollowsTheCellsWish)
     ASSERT_TRUE(form->l_keyPad()->isHidden());
     focus(1, 0); // KbdShowFocused "off": the keypad stays hidden
     EXPECT_TRUE(form->l_keyPad()->isHidden());
-    QTest::mouseClick(edit(1, 0)->viewport(), Qt::LeftButton);
+    QTest::mouseClick(edit(1, 0), Qt::LeftButton);
     EXPECT_TRUE(form->l_keyPad()->isHidden());
     focus(0, 4);
     EXPECT_FALSE(form->l_keyPad()->isHidden());
     EXPECT_TRUE(form->l_keyPadP()->isHidden());
     form->KeyBoardBtnClick();
-    QTest::mouseClick(edit(0, 4)->viewport(), Qt::LeftButton); // a tap on the cell brings it back
+    QTest::mouseClick(edit(0, 4), Qt::LeftButton); // a tap on the cell brings it back
     EXPECT_FALSE(form->l_keyPad()->isHidden());
 }
 

@@ -1,0 +1,71 @@
+#include "ui/controls/celleditor.h"
+
+#include "ui/controls/xedit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+
+namespace velmora {
+
+CellEditor::CellEditor(TxEdit *cell) : QTextEdit(cell), m_cell(cell)
+{
+    setAcceptRichText(false);
+    setFrameStyle(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setUndoRedoEnabled(false);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    document()->setDocumentMargin(0);
+}
+
+int CellEditor::lineCount() const
+{
+    document()->documentLayout()->documentSize(); // finishes any pending layout
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        lines += layout ? std::max(layout->lineCount(), 1) : 1;
+    }
+    return std::max(lines, 1);
+}
+
+void CellEditor::setTextMargins(int left, int right, int top)
+{
+    QTextFrame *root = document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    bool changed = false;
+    const auto update = [&changed](qreal current, int wanted, auto setter) {
+        if (wanted >= 0 && current != wanted) {
+            setter(wanted);
+            changed = true;
+        }
+    };
+    update(format.leftMargin(), left, [&format](int v) { format.setLeftMargin(v); });
+    update(format.rightMargin(), right, [&format](int v) { format.setRightMargin(v); });
+    update(format.topMargin(), top, [&format](int v) { format.setTopMargin(v); });
+    if (changed)
+        root->setFrameFormat(format);
+}
+
+void CellEditor::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    paintBorderSides(painter, viewport()->rect(), m_cell->borderColor(), m_cell->borderPattern());
+}
+
+void CellEditor::scrollContentsBy(int dx, int dy)
+{
+    QTextEdit::scrollContentsBy(dx, dy);
+    viewport()->update(); // the border stays where it is
+}
+
+} // namespace velmora
