@@ -97,7 +97,7 @@ protected:
 
     UploadRun upload(const QUrl &base = {}, const QString &script = u"upload.php"_s)
     {
-        HttpUploadTransport transport(base.isEmpty() ? server.base() : base, 10000);
+        HttpUploadTransport transport(base.isEmpty() ? server.base() : base, HttpOptions{10000});
         Uploader uploader(uploaderDb, transport, script, u"T-07"_s);
         return uploader.run();
     }
@@ -160,11 +160,10 @@ TEST_F(UploadServerTest, TheScriptAnswersEToABrokenRequestAndStoresNothing)
         {"no framing", keyValueBody(u"{\"terminal\":\"T\"}"_s, u"{}"_s)},
         {"not JSON", keyValueBody(key, stx + u"{records:"_s + etx)},
         {"no terminal", keyValueBody(stx + u"{}"_s + etx, stx + u"{}"_s + etx)},
-        {"a number as text",
-         keyValueBody(key, stx + u"{\"records\":[{\"DocID\":1}]}"_s + etx)},
+        {"a number as text", keyValueBody(key, stx + u"{\"records\":[{\"DocID\":1}]}"_s + etx)},
         {"a record without columns", keyValueBody(key, stx + u"{\"records\":[{}]}"_s + etx)},
     };
-    HttpUploadTransport transport(server.base(), 10000);
+    HttpUploadTransport transport(server.base(), HttpOptions{10000});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const TransportAnswer answer = transport.post(u"upload.php"_s, c.body);

@@ -19,7 +19,9 @@ int main(int argc, char **argv)
         return 2;
     }
     velmora::SqliteDatabase db(args[1]);
-    velmora::HttpUploadTransport transport(QUrl(args[2]), 30000);
+    velmora::HttpOptions options;
+    options.timeoutMs = 30000;
+    velmora::HttpUploadTransport transport(QUrl(args[2]), options);
     velmora::Uploader uploader(db, transport, args[3], args[4]);
     std::printf("uploading\n");
     std::fflush(stdout);
