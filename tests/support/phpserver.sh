@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The example server scripts under PHP's built-in server on 127.0.0.1, for the exchange tests.
-#   phpserver.sh start DIR MARIADB_DIR   loads server/schema.sql and server/demo-data.sql into a
-#                                        database "vmdb_test" of the MariaDB fixture in MARIADB_DIR,
-#                                        serves server/vmdb as /vmdb/ and the test scripts of
-#                                        tests/support/php as /testing/ on a free port, and writes
-#                                        DIR/env with PORT
+#   phpserver.sh start DIR MARIADB_DIR   loads server/schema.sql, server/demo-data.sql and
+#                                        server/upload.sql into a database "vmdb_test" of the
+#                                        MariaDB fixture in MARIADB_DIR, serves server/vmdb as
+#                                        /vmdb/ and the test scripts of tests/support/php as
+#                                        /testing/ on a free port, and writes DIR/env with PORT
+#                                        and DATABASE
+# Scripts under /vmdb/slow/ are the same scripts answered two seconds late (phprouter.php), for
+# tests that end a terminal in the middle of an upload.
 #   phpserver.sh stop DIR                stops it
 set -euo pipefail
 cmd=$1
@@ -39,7 +42,7 @@ start() {
   # shellcheck disable=SC1091
   . "$mariadb_dir/env"
   mariadb --socket="$SOCKET" -uroot -e 'DROP DATABASE IF EXISTS vmdb_test; CREATE DATABASE vmdb_test'
-  cat "$root/server/schema.sql" "$root/server/demo-data.sql" |
+  cat "$root/server/schema.sql" "$root/server/demo-data.sql" "$root/server/upload.sql" |
     mariadb --socket="$SOCKET" -uroot --default-character-set=utf8mb4 vmdb_test
   mkdir -p "$dir/www"
   ln -sfn "$root/server/vmdb" "$dir/www/vmdb"
@@ -48,13 +51,13 @@ start() {
   # Several workers, so a script that sleeps does not hold up the others.
   PHP_CLI_SERVER_WORKERS=4 VMDB_HOST=127.0.0.1 VMDB_PORT=$PORT VMDB_NAME=vmdb_test \
     VMDB_USER=velm VMDB_PASSWORD=tiro \
-    setsid php -S "127.0.0.1:$port" -t "$dir/www" >"$dir/php.log" 2>&1 </dev/null &
+    setsid php -S "127.0.0.1:$port" -t "$dir/www" "$here/phprouter.php" >"$dir/php.log" 2>&1 </dev/null &
   echo $! >"$pidfile"
   for _ in $(seq 1 100); do
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
     sleep 0.05
   done
-  printf 'PORT=%s\n' "$port" >"$dir/env"
+  printf 'PORT=%s\nDATABASE=vmdb_test\n' "$port" >"$dir/env"
   echo "php -S on 127.0.0.1:$port"
 }
 

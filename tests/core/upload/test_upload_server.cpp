@@ -24,12 +24,12 @@ struct UploadServer {
     static UploadServer fromFixture()
     {
         UploadServer server;
-        QFile env(test::binaryPath(u"uploadserver/env"_s));
+        QFile env(test::binaryPath(u"phpserver/env"_s));
         if (!env.open(QIODevice::ReadOnly))
             return server;
         for (const QByteArray &line : env.readAll().split('\n')) {
-            if (line.startsWith("HTTPPORT="))
-                server.httpPort = line.mid(9).toInt();
+            if (line.startsWith("PORT="))
+                server.httpPort = line.mid(5).toInt();
             if (line.startsWith("DATABASE="))
                 server.database = QString::fromUtf8(line.mid(9));
         }
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         RecordStoreTest::SetUp();
-        ASSERT_NE(server.httpPort, 0) << "the uploadserver fixture is not running";
+        ASSERT_NE(server.httpPort, 0) << "the phpserver fixture is not running";
         const int dbPort = test::MariaDbServer::fromFixture().port;
         QSqlDatabase mysql = QSqlDatabase::addDatabase(u"QMYSQL"_s, u"uploads"_s);
         mysql.setHostName(u"127.0.0.1"_s);
