@@ -12,5 +12,6 @@ void registerScreenCommands(CommandRegistry &registry);    // changescreen, scre
                                                            // read, clear
 void registerCalcCommands(CommandRegistry &registry);      // calc, sum, average, str, docalc
 void registerMediaCommands(CommandRegistry &registry);     // drawimage, showpdf, showchart
+void registerPhotoCommands(CommandRegistry &registry);     // camerapreview, drawnote
 
 } // namespace velmora

@@ -13,6 +13,7 @@ CommandRegistry buildStandardCommands()
     registerScreenCommands(registry);
     registerCalcCommands(registry);
     registerMediaCommands(registry);
+    registerPhotoCommands(registry);
     return registry;
 }
 

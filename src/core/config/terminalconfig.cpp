@@ -70,6 +70,9 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
     if (ok && interval > 0)
         c.uploadIntervalSeconds = interval;
     c.TERMINALID = ini.readString(Section, QStringLiteral("TERMINALID")).trimmed();
+    const QString camera = ini.readString(Section, QStringLiteral("CAMERA")).trimmed();
+    if (!camera.isEmpty())
+        c.CAMERA = camera;
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());

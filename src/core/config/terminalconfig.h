@@ -37,6 +37,8 @@ struct ConfigSearch {
 //   UPLOADSCRIPT server script the unsent records are sent to; empty = upload off (empty)
 //   UPLOADINTERVAL seconds between uploads (60)
 //   TERMINALID   the terminal's name in uploads and in the history of writes (the host name)
+//   CAMERA       the camera of "camerapreview": a camera index, or a device path or video file
+//                ("0", the first camera)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -58,6 +60,7 @@ struct TerminalConfig {
     QString UPLOADSCRIPT;
     int uploadIntervalSeconds = 60;
     QString TERMINALID;
+    QString CAMERA = QStringLiteral("0");
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.
