@@ -335,8 +335,14 @@ def inspection_sheet():
                 TextArrangeHorizontal="R", CheckBoxGroupID="thickum"))
         if i == 1:
             # The part drawing from the package, in place of its panel.
-            s2.cell("A", 700, 4, 560, 364, "@DRAWING", Desc="部品図", Color=PANEL_BG,
+            s2.cell("A", 700, 4, 560, 240, "@DRAWING", Desc="部品図", Color=PANEL_BG,
                     onLoad='drawimage("@DRAWING","sd","G001\\img\\bracket.png")')
+            # A photo of the part and a handwritten note, kept with the record: a read shows
+            # them again in their panels.
+            for address, x, desc in (("@PHOTO", 700, "写真"), ("@NOTE", 984, "手書きメモ")):
+                s2.cell("A", x, 250, 276, 118, address, Desc=desc, Color=PANEL_BG,
+                        ColorEntered=PANEL_BG, FontColorEntered=ENTERED_FG,
+                        TextArrangeHorizontal="C")
     s2.new_row()
     s2.cell("B", 8, 374, 200, 50, "@BACK", Desc="検査記録の画面へ", DataDefault="検査記録へ",
             FontSize=22, onClick='sync("rw");changescreen("S01")')
@@ -344,6 +350,11 @@ def inspection_sheet():
             FontSize=22, onClick=CHART.format(mode="QC"))
     s2.cell("B", 424, 374, 200, 50, "@TREND", Desc="厚さの傾向を表示します", DataDefault="傾向図",
             FontSize=22, onClick=CHART.format(mode="trend"))
+    s2.cell("B", 700, 374, 276, 50, "@SHOOT", Desc="部品の写真を撮ります (画面をタップ)",
+            DataDefault="写真を撮る", FontSize=22, onClick='camerapreview("@PHOTO","KS1021_PHOTO")')
+    s2.cell("B", 984, 374, 276, 50, "@MEMO", Desc="手書きのメモを書きます (Ctrl+S で保存)",
+            DataDefault="手書きメモ", FontSize=22,
+            onClick='drawnote("@NOTE","photo","KS1021_NOTE")')
     s2.chain_focus()
     # The charts order their values by TagID: the computed cells get theirs in measuring order,
     # outside the focus chain.

@@ -5,9 +5,12 @@
 // screen tests hand it to the screens as their Dialogs; fuzz targets use it too, so it knows
 // nothing of a test framework.
 
+#include "core/common/error.h"
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QStringList>
 
 #include <deque>
@@ -102,6 +105,16 @@ public:
     }
     void openInViewer(const QString &file) override { viewed << file; }
     void showChart(const ChartInput &chart) override { charts.push_back(chart); }
+    bool takePhoto(const QString &file) override
+    {
+        photos << file;
+        return saveMedia(file);
+    }
+    bool drawNote(const QString &file, const QString &startPicture, const QString &mode) override
+    {
+        notes.emplace_back(file, startPicture, mode);
+        return saveMedia(file);
+    }
 
     // The last colours set on a cell, if any.
     std::optional<ColorPair> lastColors(int row, int column) const
@@ -141,8 +154,24 @@ public:
     std::vector<std::tuple<int, int, QString>> pictures; // cell and file of each picture shown
     QStringList viewed;                                  // files opened in the viewer
     std::vector<ChartInput> charts;
+    // The camera and note windows: each call, and what the worker does there. With `mediaSaved`
+    // the window "saves" `mediaBytes` into its file; otherwise it is closed with nothing saved.
+    QStringList photos;                                       // file of each camera window
+    std::vector<std::tuple<QString, QString, QString>> notes; // file, start picture, mode
+    bool mediaSaved = true;
+    QByteArray mediaBytes = QByteArrayLiteral("jpeg");
 
 private:
+    bool saveMedia(const QString &file) const
+    {
+        if (!mediaSaved)
+            return false;
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(mediaBytes) != mediaBytes.size())
+            throw Error(QStringLiteral("cannot write %1").arg(file));
+        return true;
+    }
+
     bool ask(const Question &question)
     {
         questions.push_back(question);

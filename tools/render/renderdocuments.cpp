@@ -4,12 +4,14 @@
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/exchange/serverlink.h"
+#include "core/config/terminalconfig.h"
 #include "core/format/changedataformat.h"
 #include "core/input/serverlist.h"
 #include "core/model/session.h"
 #include "core/model/setdatabyattrtype.h"
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
+#include "render/renderphotos.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xinplacelist.h"
 #include "ui/media/chartwindow.h"
@@ -190,10 +192,11 @@ struct RenderTerminal {
         QFile ini(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
         if (!ini.open(QIODevice::WriteOnly))
             return false;
-        ini.write(
-            QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\n[Drives]\nD=%2\n")
-                .arg(dir.filePath(QStringLiteral("data")), driveFolder)
-                .toUtf8());
+        ini.write(QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\nCAMERA=%3\n"
+                                 "[Drives]\nD=%2\n")
+                      .arg(dir.filePath(QStringLiteral("data")), driveFolder,
+                           dir.filePath(QStringLiteral("data/test-camera.avi")))
+                      .toUtf8());
         return true;
     }
 };
@@ -258,7 +261,11 @@ bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &fold
     press(form, QStringLiteral("@QCCHART"));
     chartName = QStringLiteral("chart-trend.png");
     press(form, QStringLiteral("@TREND"));
-    return ok;
+    ok = renderPhotoWindows(form, TerminalConfig::read(db.config().iniPath).CAMERA,
+                            db.config().packageFolder() + QStringLiteral("G001/img/bracket.png"),
+                            folder) &&
+         ok;
+    return grabTo(form, folder, QStringLiteral("entry-photo.png")) && ok;
 }
 
 } // namespace

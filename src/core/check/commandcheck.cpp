@@ -175,6 +175,10 @@ void LineCheck::checkArgument(const QString &name, ArgumentRole role, const QStr
     case ArgumentRole::Cell:
         checkCellReference(name, argument);
         return;
+    case ArgumentRole::PhotoCell:
+        if (!argument.isEmpty() && argument != u"this")
+            checkCellReference(name, argument);
+        return;
     case ArgumentRole::Source:
         readReference(name, argument);
         return;

@@ -36,8 +36,8 @@ std::vector<CommandSpec> buildSpecs()
         {QStringLiteral("trim"), 3, 3, false, {Source, Target}},
         {QStringLiteral("str"), 3, 4, false, {Target, Template}},
         {QStringLiteral("showchart"), 6, 11, false, {}},
-        {QStringLiteral("camerapreview"), 2, 2, false, {Cell}},
-        {QStringLiteral("drawnote"), 3, 3, false, {Cell}},
+        {QStringLiteral("camerapreview"), 2, 2, false, {PhotoCell}},
+        {QStringLiteral("drawnote"), 3, 3, false, {PhotoCell}},
     };
 }
 

@@ -10,6 +10,7 @@ namespace velmora::check {
 enum class ArgumentRole {
     Text,           // taken as written
     Cell,           // "@" address of a cell of the screen
+    PhotoCell,      // a cell of the screen, "this" (the current cell) or empty (no cell)
     Source,         // "@" cell that must exist, "%" extra value read, anything else a literal
     Target,         // "@" cell that must exist or "%" extra value set; nothing else is stored
     CellList,       // comma-separated "@" addresses (setkey)

@@ -75,6 +75,9 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
     const int timeout = ini.readString(Section, QStringLiteral("HTTPTIMEOUT")).trimmed().toInt(&ok);
     if (ok && timeout > 0)
         c.httpTimeoutSeconds = timeout;
+    const QString camera = ini.readString(Section, QStringLiteral("CAMERA")).trimmed();
+    if (!camera.isEmpty())
+        c.CAMERA = camera;
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());

@@ -41,6 +41,8 @@ struct ConfigSearch {
 //                certificates; anything else = http (empty)
 //   HTTPSCAFILE  a PEM file of certificates trusted besides the system's (empty)
 //   HTTPTIMEOUT  seconds a request to a server script may take before it fails (15)
+//   CAMERA       the camera of "camerapreview": a camera index, or a device path or video file
+//                ("0", the first camera)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
 // D=/media/velmora/D. A letter without a key stands for /media/velmora/<letter>.
 struct TerminalConfig {
@@ -65,6 +67,7 @@ struct TerminalConfig {
     QString HTTPS;
     QString HTTPSCAFILE;
     int httpTimeoutSeconds = 15;
+    QString CAMERA = QStringLiteral("0");
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.

@@ -73,6 +73,20 @@ QString fileInFolder(const QString &folder, const QString &filePath, const QStri
     return file;
 }
 
+QString photoFile(const QString &imageFolder, const QString &photoId)
+{
+    // A photo ID names one file of the folder itself, never a sub-folder: a separator of either
+    // kind is refused before the folder rules see it.
+    if (photoId.trimmed().isEmpty() || photoId.contains(u'/') || photoId.contains(u'\\') ||
+        photoId == u"..") {
+        throw Error(QStringLiteral("写真 ID '%1' は使えません (空の ID、/ や \\ を含む ID、.. は"
+                                   "画像フォルダー %2 のファイル名になりません)")
+                        .arg(photoId, imageFolder));
+    }
+    return fileInFolder(imageFolder, photoId + QStringLiteral(".jpg"),
+                        QStringLiteral("画像フォルダー"));
+}
+
 QString existingFile(const QString &file)
 {
     if (!QFileInfo(file).isFile())

@@ -28,6 +28,11 @@ QString slashPath(const QString &filePath);
 // through a link to a place outside the folder. `folderKind` names the folder in the message.
 QString fileInFolder(const QString &folder, const QString &filePath, const QString &folderKind);
 
+// The picture file of a photo or note: photo ID + ".jpg" right in the picture folder. Throws
+// velmora::Error naming the ID for an empty ID, one with a path separator, "..", a drive letter or
+// a NUL, and one whose file would resolve through a link outside the folder.
+QString photoFile(const QString &imageFolder, const QString &photoId);
+
 // The file itself, when it exists as a file. Throws velmora::Error naming it otherwise.
 QString existingFile(const QString &file);
 

@@ -76,6 +76,17 @@ public:
     virtual void openInViewer(const QString &file) = 0;
     // Shows the chart of these texts in a modal window until the worker closes it.
     virtual void showChart(const ChartInput &chart) = 0;
+
+    // The camera window until the worker taps the picture (the frame is saved as a JPEG into
+    // `file`, replacing a file of that name whole; true) or closes the window (nothing saved;
+    // false). Throws velmora::Error naming the file when it cannot be written.
+    virtual bool takePhoto(const QString &file) = 0;
+    // The note window on a 640 x 480 page that starts from `startPicture` (white when empty),
+    // until the worker saves the note as a JPEG into `file` (true) or closes the window (false).
+    // In mode "photo" Clear brings the starting picture back, in any other mode a white page.
+    // Throws velmora::Error naming the file when the picture cannot be read or the note written.
+    virtual bool drawNote(const QString &file, const QString &startPicture,
+                          const QString &mode) = 0;
 };
 
 } // namespace velmora

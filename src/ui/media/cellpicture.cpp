@@ -1,8 +1,8 @@
 #include "ui/media/cellpicture.h"
 
-#include "core/common/error.h"
+#include "ui/media/picturefile.h"
 
-#include <QImageReader>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -16,18 +16,6 @@ QLabel *pictureOf(QWidget *control, const QString &address)
                 : nullptr;
 }
 
-QImage readPicture(const QString &file)
-{
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        throw Error(
-            QStringLiteral("画像ファイル %1 を読み込めません: %2").arg(file, reader.errorString()));
-    }
-    return image;
-}
-
 } // namespace
 
 QString cellPictureName(const QString &address)
@@ -38,7 +26,7 @@ QString cellPictureName(const QString &address)
 QLabel *showPictureOver(QWidget *control, const QString &address, QSize cellSize,
                         const QString &file)
 {
-    const QImage image = readPicture(file);
+    const QImage image = loadPicture(file);
     QLabel *picture = pictureOf(control, address);
     if (!picture) {
         picture = new QLabel(control->parentWidget());

@@ -18,8 +18,10 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 #include "ui/keypad/keypad.h"
+#include "ui/media/camerawindow.h"
 #include "ui/media/cellpicture.h"
 #include "ui/media/chartwindow.h"
+#include "ui/media/notewindow.h"
 #include "ui/screens/cellcontrols.h"
 #include "ui/screens/cellevents.h"
 #include "ui/screens/dialogs.h"
@@ -126,6 +128,8 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     m_runner->setDownloader(m_downloads.get());
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     runChartWindow = [](TDrawChart01Frm &window) { window.exec(); };
+    runCameraWindow = [](TCameraCaptureFrm &window) { return window.exec(); };
+    runNoteWindow = [](TDrawNoteKFrm &window) { return window.exec(); };
     m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
     m_events = new CellEvents(*m_input, this);
@@ -328,6 +332,7 @@ void Tvelmora02Frm::FormShow()
     state.imageFolder = config.imageFolder();
     state.pdfFolder = config.pdfFolder();
     state.httpUse = config.serverMode();
+    m_camera = config.CAMERA;
     m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
     m_records->setTerminalId(config.terminalId());
     m_records->createTable();
@@ -640,6 +645,30 @@ void Tvelmora02Frm::showChart(const ChartInput &chart)
 {
     TDrawChart01Frm window(chart);
     runChartWindow(window);
+}
+
+namespace {
+
+// A camera or note window has ended: saved, cancelled, or a file that could not be written.
+template <typename Window> bool savedBy(const Window &window, int result)
+{
+    if (!window.saveError().isEmpty())
+        throw Error(window.saveError());
+    return result == QDialog::Accepted;
+}
+
+} // namespace
+
+bool Tvelmora02Frm::takePhoto(const QString &file)
+{
+    TCameraCaptureFrm window(m_camera, file, this);
+    return savedBy(window, runCameraWindow(window));
+}
+
+bool Tvelmora02Frm::drawNote(const QString &file, const QString &startPicture, const QString &mode)
+{
+    TDrawNoteKFrm window(startPicture, mode, file, this);
+    return savedBy(window, runNoteWindow(window));
 }
 
 } // namespace velmora

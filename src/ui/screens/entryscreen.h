@@ -24,7 +24,9 @@ class CommandRunner;
 class Downloader;
 class FormulaEngine;
 class RecordStore;
+class TCameraCaptureFrm;
 class TColorSpeedButton;
+class TDrawNoteKFrm;
 class TDrawChart01Frm;
 class TvelmoraDBFrm;
 class TxComboBox;
@@ -133,11 +135,16 @@ public:
     void showCellPicture(int row, int column, const QString &file) override;
     void openInViewer(const QString &file) override;
     void showChart(const ChartInput &chart) override;
+    bool takePhoto(const QString &file) override;
+    bool drawNote(const QString &file, const QString &startPicture, const QString &mode) override;
 
-    // How the screen opens a file in the desktop's viewer and runs the chart window; tests put
-    // their own here so that nothing starts outside the test and no window waits for a person.
+    // How the screen opens a file in the desktop's viewer and runs the chart, camera and note
+    // windows (returning the window's result); tests put their own here so that nothing starts
+    // outside the test and no window waits for a person.
     std::function<bool(const QUrl &)> openUrl;
     std::function<void(TDrawChart01Frm &)> runChartWindow;
+    std::function<int(TCameraCaptureFrm &)> runCameraWindow;
+    std::function<int(TDrawNoteKFrm &)> runNoteWindow;
 
     // How long a tapped button shows its focused colours.
     int flashMilliseconds = 100;
@@ -214,6 +221,7 @@ private:
     int m_scrollRange = 0;
     bool m_built = false;
     QString m_switchedScreen;
+    QString m_camera = QStringLiteral("0"); // the CAMERA setting, read when the form is shown
 };
 
 } // namespace velmora

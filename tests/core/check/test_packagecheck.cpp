@@ -202,6 +202,11 @@ const FaultCase kFaults[] = {
     {"changescreen to a missing screen",
      [](Package &p) { setMore(p, 4, OnClick, uR"(putextra("%LOT","@A");changescreen("S7"))"_s); },
      u"data.txt", 5, u"onClick", Severity::Error, u"screen 'S7' is not in header.txt"},
+    {"photo for a missing cell; \"this\" is the current cell",
+     [](Package &p) {
+         setMore(p, 2, OnClick, uR"(camerapreview("this","P1");drawnote("@NO","","N1"))"_s);
+     },
+     u"data.txt", 3, u"onClick", Severity::Error, u"'@NO' names no cell"},
     {"setkey names no cell", [](Package &p) { setMore(p, 0, OnLoad, uR"(setkey("@A,@NO"))"_s); },
      u"data.txt", 1, u"onLoad", Severity::Error, u"'@NO' names no cell"},
     {"start address names no cell", [](Package &p) { p.headers[0] = header(u"S1"_s, u"@Q"_s); },

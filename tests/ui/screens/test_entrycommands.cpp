@@ -8,14 +8,19 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
+#include "ui/media/camerawindow.h"
 #include "ui/media/chartwindow.h"
+#include "ui/media/notepage.h"
+#include "ui/media/notewindow.h"
 #include "ui/screens/entryscreen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +187,35 @@ TEST_F(EntryCommands, PicturesViewerAndChartReachTheScreen)
     EXPECT_TRUE(s2->sV()->widget()->findChildren<QLabel *>(u"TempPIC"_s).isEmpty());
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+}
+
+TEST_F(EntryCommands, ASavedNoteIsShownInItsCellAndAClosedCameraChangesNothing)
+{
+    auto s2 = open(u"S2"_s);
+    const QString images = s2->model().state().imageFolder;
+    ASSERT_TRUE(QDir().mkpath(images));
+    s2->runNoteWindow = [](TDrawNoteKFrm &window) {
+        window.show();
+        QTest::mousePress(window.page(), Qt::LeftButton, {}, QPoint(320, 240));
+        QTest::mouseRelease(window.page(), Qt::LeftButton, {}, QPoint(320, 240));
+        window.savePage();
+        return window.result();
+    };
+    bool cameraShown = false;
+    s2->runCameraWindow = [&](TCameraCaptureFrm &window) {
+        window.show();
+        cameraShown = window.windowTitle() == u"CameraCaptureFrm"_s;
+        window.close();
+        return window.result();
+    };
+
+    s2->runner().ExecCommand(uR"~(drawnote("@PIC","","N1");camerapreview("@PIC","P1"))~"_s);
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(cameraShown);
+    EXPECT_EQ(s2->model().grid().at(2, 0).Data, u"N1"_s);
+    EXPECT_TRUE(QFile::exists(QDir(images).filePath(u"N1.jpg"_s)));
+    EXPECT_FALSE(QFile::exists(QDir(images).filePath(u"P1.jpg"_s)));
+    const auto pictures = s2->sV()->widget()->findChildren<QLabel *>(u"TempPIC"_s);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(s2->cellControl(2, 0)->isHidden());
 }
