@@ -13,5 +13,6 @@ void registerScreenCommands(CommandRegistry &registry);    // changescreen, scre
 void registerCalcCommands(CommandRegistry &registry);      // calc, sum, average, str, docalc
 void registerMediaCommands(CommandRegistry &registry);     // drawimage, showpdf, showchart
 void registerExchangeCommands(CommandRegistry &registry);  // execphp, da.execphp
+void registerRangeCommands(CommandRegistry &registry);     // checkdatarange
 
 } // namespace velmora

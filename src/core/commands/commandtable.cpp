@@ -14,6 +14,7 @@ CommandRegistry buildStandardCommands()
     registerCalcCommands(registry);
     registerMediaCommands(registry);
     registerExchangeCommands(registry);
+    registerRangeCommands(registry);
     return registry;
 }
 
