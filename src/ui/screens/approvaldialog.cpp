@@ -38,6 +38,15 @@ void paintWhiteOnBlack(QWidget *widget)
     widget->setPalette(palette);
 }
 
+// Edits stay black on white inside the black dialog, so the fields stand out.
+void paintBlackOnWhite(QLineEdit *edit)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(palette);
+}
+
 } // namespace
 
 int EmployeeItemDelegate::itemHeight(const QFont &font)
@@ -120,6 +129,7 @@ void Tvelmora05Frm::buildControls()
     QPalette titlePalette = m_title->palette();
     titlePalette.setColor(QPalette::WindowText, QColor(0x66, 0xCC, 0xFF));
     m_title->setPalette(titlePalette);
+    m_title->adjustSize(); // the substitute face runs wider than the design's
     m_label1 = whiteLabel(QStringLiteral("承認規格値より外れております。"), {32, 72, 205, 19});
     // Labels fit their text as it is set; the message no wider than the list below it.
     m_label1->setMaximumWidth(473);
@@ -136,6 +146,7 @@ void Tvelmora05Frm::buildControls()
     m_password->setObjectName(QStringLiteral("INP0001"));
     m_password->setGeometry(32, 256, 473, 27);
     m_password->setFont(dialogFont());
+    paintBlackOnWhite(m_password);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
@@ -146,6 +157,7 @@ void Tvelmora05Frm::buildControls()
     m_reason->setObjectName(QStringLiteral("INP0002"));
     m_reason->setGeometry(32, 328, 473, 27);
     m_reason->setFont(dialogFont());
+    paintBlackOnWhite(m_reason);
     // The reason is written in Japanese: the input method is on.
     m_reason->setAttribute(Qt::WA_InputMethodEnabled, true);
     m_reason->setInputMethodHints(Qt::ImhNone);
