@@ -42,6 +42,24 @@ def recalc(row, group_average):
     return f'docalc("onEnter.AVG{row},onEnter.{group_average},onEnter.HT")'
 
 
+# Measurements are range checked after their calculations: outside the warning limits the worker
+# accepts the value himself, outside the approval limits a supervisor of the inspection job
+# approves it on the example server (emplist.php lists who may, approve.php checks the password).
+APPROVAL_SCRIPTS = 'approval:"emplist.php","approve.php"'
+
+
+def range_checked(lower1, upper1, lower2, upper2):
+    """Warning and approval limits of a measurement (limit first: lower "<=", upper ">=")."""
+    return {"Data1Lower": lower1, "Data1LowerCheck": "<=", "Data1Upper": upper1,
+            "Data1UpperCheck": ">=", "Data2Lower": lower2, "Data2LowerCheck": "<=",
+            "Data2Upper": upper2, "Data2UpperCheck": ">=", "Params": APPROVAL_SCRIPTS}
+
+
+def check_range(address):
+    return (f';checkdatarange("{address}","規格値より外れております。受領しますか？",'
+            f'"承認規格値より外れております。","検査")')
+
+
 RECALC_ALL = ('docalc("' + ",".join(f"onEnter.AVG{i}" for i in range(1, 6)) +
               ',onEnter.MA,onEnter.MB,onEnter.HT")')
 
@@ -247,15 +265,15 @@ def inspection_sheet():
         x += 64
         s1.cell("N", x, y, 170, 44, f"@A{i}", Desc=f"寸法A 試料{i} (規格 25.00±0.05)",
                 Format='"N","#,##0.00","2","R"', TextArrangeHorizontal="R",
-                Data1Lower="24.95", Data1LowerCheck=">=", Data1Upper="25.05",
-                Data1UpperCheck="<=", CheckBoxGroupID="dimA", InputMaxLength=7,
-                CndInp="@HINBAN,@LOT", onClick=recalc(i, "MA"))
+                CheckBoxGroupID="dimA", InputMaxLength=7, CndInp="@HINBAN,@LOT",
+                onClick=recalc(i, "MA") + check_range(f"@A{i}"),
+                **range_checked("24.95", "25.05", "24.90", "25.10"))
         x += 174
         s1.cell("N", x, y, 170, 44, f"@B{i}", Desc=f"寸法B 試料{i} (規格 12.50±0.03)",
                 Format='"N","0.00","2","R"', TextArrangeHorizontal="R",
-                Data1Lower="12.47", Data1LowerCheck=">=", Data1Upper="12.53",
-                Data1UpperCheck="<=", CheckBoxGroupID="dimB", InputMaxLength=7,
-                CndInp="@HINBAN,@LOT", onClick=recalc(i, "MB"))
+                CheckBoxGroupID="dimB", InputMaxLength=7, CndInp="@HINBAN,@LOT",
+                onClick=recalc(i, "MB") + check_range(f"@B{i}"),
+                **range_checked("12.47", "12.53", "12.44", "12.56"))
         x += 174
         s1.cell("X", x + 24, y + 4, 40, 36, f"@X{i}", Desc=f"外観 試料{i}: 傷・打痕なし",
                 Color=INPUT_BG, Params='"green"')
@@ -326,7 +344,9 @@ def inspection_sheet():
         s2.cell("N", 212, y, 200, 42, f"@P{i}", Desc=f"測定点{i} 厚さ (mm)",
                 Format='"N","0.000","3","R"', TextArrangeHorizontal="R",
                 CheckBoxGroupID="thick", InputMaxLength=7,
-                onClick=f'calc("@UM{i}","CAST(round([@P{i}]*1000) AS INTEGER)","UM{i}")')
+                onClick=f'calc("@UM{i}","CAST(round([@P{i}]*1000) AS INTEGER)","UM{i}")' +
+                check_range(f"@P{i}"),
+                **range_checked("1.160", "1.240", "1.150", "1.250"))
         s2.cell("T", 416, y, 150, 42, f"@PT{i}", Desc=f"測定点{i} 時刻",
                 Format='"T","hh:nn"', InputMaxLength=4, TextArrangeHorizontal="C",
                 CheckBoxGroupID="ptime")

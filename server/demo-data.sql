@@ -1,5 +1,6 @@
--- Demo data for the example server: a few parts, the assembly lines' list, and two
--- supervisors. The password of both supervisors is "vm1234" (stored as password_hash values).
+-- Demo data for the example server: a few parts, the assembly lines' list, and three
+-- supervisors. The password of every supervisor is "vm1234" (stored as password_hash values).
+-- E001 and E002 approve inspection values ("検査"), E001 and E003 assembly values ("組立").
 
 INSERT INTO parts VALUES
  ('P-100','六角ボルト M6','SCM435','東邦精工','DW-1001','C','個','12.5','30','10','10','黒','亜鉛めっき','±0.05','29.95','30.05','A-01-3','東邦精工','7','焼入れ品'),
@@ -13,8 +14,9 @@ INSERT INTO listsrc VALUES
 
 INSERT INTO employees VALUES
  ('E001','山田太郎','$2y$10$js/AnWQ0IeODnm8ltYdC1.cGGgPHMfMlxKo/P.B9G19nsG13OEbiq'),
- ('E002','佐藤花子','$2y$10$js/AnWQ0IeODnm8ltYdC1.cGGgPHMfMlxKo/P.B9G19nsG13OEbiq')
+ ('E002','佐藤花子','$2y$10$js/AnWQ0IeODnm8ltYdC1.cGGgPHMfMlxKo/P.B9G19nsG13OEbiq'),
+ ('E003','鈴木 一郎','$2y$10$js/AnWQ0IeODnm8ltYdC1.cGGgPHMfMlxKo/P.B9G19nsG13OEbiq')
  ON DUPLICATE KEY UPDATE emp_name = VALUES(emp_name);
 
-INSERT INTO emp_jobs VALUES ('E001','組立'),('E001','検査'),('E002','検査')
+INSERT INTO emp_jobs VALUES ('E001','組立'),('E001','検査'),('E002','検査'),('E003','組立')
  ON DUPLICATE KEY UPDATE job = VALUES(job);

@@ -58,6 +58,28 @@ public:
         messageTitles << title;
     }
     void showError(const QString &message) override { errors << message; }
+    Acceptance askAcceptance(const QString &message) override
+    {
+        acceptanceQuestions << message;
+        if (acceptances.empty()) {
+            if (unexpectedQuestion)
+                unexpectedQuestion(message);
+            return Acceptance::Closed;
+        }
+        const Acceptance next = acceptances.front();
+        acceptances.pop_front();
+        return next;
+    }
+    ApprovalAnswer runApproval(const ApprovalRequest &request) override
+    {
+        approvals.push_back(request);
+        if (!approve) {
+            if (unexpectedQuestion)
+                unexpectedQuestion(request.message);
+            return {};
+        }
+        return approve(request);
+    }
 
     // ScreenPort
     void showCellValue(int row, int column) override
@@ -99,6 +121,7 @@ public:
     void switchToScreen(const QString &scrnID) override { switchedTo << scrnID; }
     void leaveScreen() override { ++left; }
     void setScreenListEnabled(bool enabled) override { screenListEnabled = enabled; }
+    void lockScreen() override { ++locked; }
     void showCellPicture(int row, int column, const QString &file) override
     {
         pictures.emplace_back(row, column, file);
@@ -132,7 +155,16 @@ public:
     bool answer = false;
     std::function<void(const QString &message)> unexpectedQuestion;
 
+    // Answers to the acceptance questions in order; once used up the box counts as closed.
+    std::deque<Acceptance> acceptances;
+    // Plays the approval dialog (it may call the request's authenticate); unset, the dialog
+    // counts as cancelled and `unexpectedQuestion` hears of it.
+    std::function<ApprovalAnswer(const ApprovalRequest &)> approve;
+
     std::vector<Question> questions;
+    QStringList acceptanceQuestions;
+    std::vector<ApprovalRequest> approvals;
+    int locked = 0; // screen locks
     QStringList messages;
     QStringList messageTitles; // the caption of each message, empty for an uncaptioned one
     QStringList errors;

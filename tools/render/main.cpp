@@ -9,6 +9,8 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xinplacelist.h"
 #include "ui/controls/xpanel.h"
+#include "ui/screens/approvaldialog.h"
+#include "ui/screens/dialogs.h"
 #include "ui/screens/loadingscreen.h"
 #include "ui/screens/settingsscreen.h"
 #include "ui/screens/titlescreen.h"
@@ -18,9 +20,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -333,6 +339,34 @@ bool renderSettings(const QString &folder)
     return save(grabShown(settings), folder, QStringLiteral("settings.png"));
 }
 
+// The warning box of a value outside its warning limits, and the approval dialog with two
+// supervisors listed, the first chosen and a password and reason typed.
+bool renderRangeDialogs(const QString &folder)
+{
+    QWidget screen;
+    screen.resize(1280, 800);
+    MessageBoxDialogs boxes(&screen);
+    bool warned = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            warned = save(box->grab(), folder, QStringLiteral("range-warning.png"));
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    boxes.askAcceptance(QStringLiteral("規格値より外れております。受領しますか？"));
+
+    ConsoleDialogs quiet;
+    ApprovalRequest request{QStringLiteral("承認規格値より外れております。"),
+                            {QStringLiteral("E001"), QStringLiteral("E002")},
+                            {QStringLiteral("山田太郎"), QStringLiteral("佐藤花子")},
+                            {}};
+    Tvelmora05Frm approval(request, quiet);
+    approval.empList()->setCurrentRow(0);
+    approval.INP0001()->setText(QStringLiteral("vm1234"));
+    approval.INP0002()->setText(QStringLiteral("再測定で規格内を確認"));
+    return save(grabShown(approval), folder, QStringLiteral("range-approval.png")) && warned;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -361,6 +395,7 @@ int main(int argc, char **argv)
     ok = save(grabShown(loading), folder, QStringLiteral("loading.png")) && ok;
     ok = renderSettings(folder) && ok;
     ok = renderControls(folder) && ok;
+    ok = renderRangeDialogs(folder) && ok;
     ok = renderDocumentScreens(folder, QStringLiteral(VELMORA_DEMO_DIR)) && ok;
     return ok ? 0 : 1;
 }

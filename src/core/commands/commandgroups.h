@@ -14,5 +14,6 @@ void registerCalcCommands(CommandRegistry &registry);      // calc, sum, average
 void registerMediaCommands(CommandRegistry &registry);     // drawimage, showpdf, showchart
 void registerExchangeCommands(CommandRegistry &registry);  // execphp, da.execphp
 void registerPhotoCommands(CommandRegistry &registry);     // camerapreview, drawnote
+void registerRangeCommands(CommandRegistry &registry);     // checkdatarange
 
 } // namespace velmora

@@ -15,6 +15,7 @@ CommandRegistry buildStandardCommands()
     registerMediaCommands(registry);
     registerExchangeCommands(registry);
     registerPhotoCommands(registry);
+    registerRangeCommands(registry);
     return registry;
 }
 

@@ -23,12 +23,6 @@ const QString kMissingKeys =
     QStringLiteral("PHPファイルへの転送に必要なキー項目またはデータ値のフィールド名がありません。"
                    "画面マスタ属性シートのデータ連携項目を確認してください。");
 
-ServerLink linkOf(CommandContext &context)
-{
-    const EntryFormState &state = context.model.state();
-    return {context.http, state.httpAddress, state.httpUse};
-}
-
 QString sendable(EntryModel &model, const QString &list)
 {
     return ReplaceDataByParamSequence(model, list, u':');
@@ -51,8 +45,8 @@ int readInto(CommandContext &context, const QString &keys, const QString &script
     QStringList phpData;
     for (qsizetype i = splitDelimited(data).size(); i > 0; --i)
         phpAddrs << QString();
-    const int result = da_execPHP(linkOf(context), QStringLiteral("read"), keys, script, data, true,
-                                  phpAddrs, phpData);
+    const int result = da_execPHP(screenServerLink(context), QStringLiteral("read"), keys, script,
+                                  data, true, phpAddrs, phpData);
     for (int i = 0; i < result; ++i)
         storeReadValue(context, phpAddrs.value(i), phpData.value(i));
     return result;
@@ -63,7 +57,7 @@ int send(CommandContext &context, const QString &mode, const QString &keys, cons
 {
     QStringList phpAddrs;
     QStringList phpData;
-    return da_execPHP(linkOf(context), mode, keys, script, data, true, phpAddrs, phpData);
+    return da_execPHP(screenServerLink(context), mode, keys, script, data, true, phpAddrs, phpData);
 }
 
 void tellFailure(CommandContext &context, int result)
@@ -98,6 +92,12 @@ bool inWalk(const TCellAttr &cell)
 }
 
 } // namespace
+
+ServerLink screenServerLink(const CommandContext &context)
+{
+    const EntryFormState &state = context.model.state();
+    return {context.http, state.httpAddress, state.httpUse};
+}
 
 QString exchangeFailureMessage(int result)
 {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/exchange/serverlink.h"
+
 #include <QString>
 
 namespace velmora {
 
 class EntryModel;
 struct CommandContext;
+
+// The entry screen's link to the server scripts.
+ServerLink screenServerLink(const CommandContext &context);
 
 // "execphp": reads values from a server script into cells and extra values ("read"), or sends
 // values ("write") or a key ("delete"); the command line names the pairs. Failures of the

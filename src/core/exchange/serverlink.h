@@ -16,6 +16,9 @@ struct ServerLink {
     bool httpUse = false;
 
     bool inUse() const { return transport && httpUse && !httpAddress.isEmpty(); }
+    // The same link with the server use switch set: the approval check needs only an address
+    // and a script, whether or not the screen works in server mode.
+    ServerLink ignoringServerMode() const { return {transport, httpAddress, true}; }
 };
 
 // Posts the Key and Value texts to a script of the link's folder and returns the answer body

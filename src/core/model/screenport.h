@@ -6,7 +6,37 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velmora {
+
+// How the worker answered the acceptance question of a value outside its warning limits.
+enum class Acceptance {
+    Accepted,  // "受領"
+    Cancelled, // "取消"
+    Closed,    // the box went away without either button
+};
+
+// Results of the approval dialog.
+inline constexpr int APPROVAL_APPROVED = 1;
+inline constexpr int APPROVAL_CANCELLED = 2;
+inline constexpr int APPROVAL_ON_HOLD = 4;
+
+// What the approval dialog offers: its message, the employees who may approve (codes and names
+// side by side) and the server check of a chosen employee's password, which answers true when
+// that employee may approve the value. The check throws velmora::Error when the exchange fails.
+struct ApprovalRequest {
+    QString message;
+    QStringList empCode;
+    QStringList empName;
+    std::function<bool(const QString &code, const QString &password)> authenticate;
+};
+
+// The dialog's result (APPROVAL_*) and the reason the worker typed.
+struct ApprovalAnswer {
+    int result = APPROVAL_CANCELLED;
+    QString reason;
+};
 
 // The modal boxes a screen shows: Yes/No questions, messages and the general error display.
 // Every screen asks through this interface, so tests answer questions without a person.
@@ -27,6 +57,10 @@ public:
     virtual void showInformation(const QString &title, const QString &message) = 0;
     // The general error display: an error that ended a command line or handler.
     virtual void showError(const QString &message) = 0;
+    // The warning box of a value outside its warning limits: "受領" or "取消" ("取消" focused).
+    virtual Acceptance askAcceptance(const QString &message) = 0;
+    // The modal approval dialog of a value outside its approval limits.
+    virtual ApprovalAnswer runApproval(const ApprovalRequest &request) = 0;
 };
 
 // The one way the core reaches the entry screen. The entry screen implements it with real
@@ -66,6 +100,9 @@ public:
     virtual void leaveScreen() = 0;
     // Lets the worker switch screens through the screen list, or stops it.
     virtual void setScreenListEnabled(bool enabled) = 0;
+    // Locks the screen after an input put on hold: both cell areas disabled and the lock panel
+    // shown until the worker taps its unlock button.
+    virtual void lockScreen() = 0;
 
     // Shows a picture file over a cell's control, stretched to the cell's size, in the one
     // picture control of that cell (made on the first call, reused later); the cell's own control

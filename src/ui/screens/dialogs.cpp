@@ -1,6 +1,7 @@
 #include "ui/screens/dialogs.h"
 
 #include "ui/controls/fontfaces.h"
+#include "ui/screens/approvaldialog.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,42 @@ int showBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const
 }
 
 } // namespace
+
+QPoint centredOn(const QWidget &screen, QSize size)
+{
+    const QRect area = screen.geometry();
+    return {area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2};
+}
+
+Acceptance MessageBoxDialogs::askAcceptance(const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), message,
+                    QMessageBox::Yes | QMessageBox::No, m_screen);
+    makeTouchSized(box);
+    QAbstractButton *accept = box.button(QMessageBox::Yes);
+    QAbstractButton *cancel = box.button(QMessageBox::No);
+    accept->setText(QStringLiteral("受領"));
+    cancel->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::No);
+    if (m_screen) {
+        box.adjustSize();
+        box.move(centredOn(*m_screen, box.size()));
+    }
+    box.exec();
+    if (box.clickedButton() == accept)
+        return Acceptance::Accepted;
+    if (box.clickedButton() == cancel)
+        return Acceptance::Cancelled;
+    return Acceptance::Closed;
+}
+
+ApprovalAnswer MessageBoxDialogs::runApproval(const ApprovalRequest &request)
+{
+    Tvelmora05Frm form(request, *this, m_screen);
+    const int result = form.exec();
+    return {result, form.reason()};
+}
 
 bool MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCaption,
                                  const QString &noCaption)
@@ -75,6 +112,16 @@ bool ConsoleDialogs::askYesNo(const QString &, const QString &, const QString &)
 bool ConsoleDialogs::askWarning(const QString &, const QString &)
 {
     return false;
+}
+
+Acceptance ConsoleDialogs::askAcceptance(const QString &)
+{
+    return Acceptance::Cancelled;
+}
+
+ApprovalAnswer ConsoleDialogs::runApproval(const ApprovalRequest &)
+{
+    return {APPROVAL_CANCELLED, QString()};
 }
 
 void ConsoleDialogs::showMessage(const QString &) {}

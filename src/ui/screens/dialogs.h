@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+// Where a box of `size` stands centred on `screen`: half the difference of the widths and of the
+// heights, rounded toward zero, from the screen's top left corner.
+QPoint centredOn(const QWidget &screen, QSize size);
+
 // Message boxes centred on a screen, sized for a fingertip.
 class MessageBoxDialogs : public Dialogs
 {
@@ -19,6 +23,8 @@ public:
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
+    Acceptance askAcceptance(const QString &message) override;
+    ApprovalAnswer runApproval(const ApprovalRequest &request) override;
 
 private:
     QPointer<QWidget> m_screen;
@@ -35,6 +41,8 @@ public:
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
+    Acceptance askAcceptance(const QString &message) override;
+    ApprovalAnswer runApproval(const ApprovalRequest &request) override;
 };
 
 } // namespace velmora

@@ -595,6 +595,16 @@ bool Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
     return m_dialogs->askYesNo(message, yesCaption, noCaption);
 }
 
+Acceptance Tvelmora02Frm::askAcceptance(const QString &message)
+{
+    return m_dialogs->askAcceptance(message);
+}
+
+ApprovalAnswer Tvelmora02Frm::runApproval(const ApprovalRequest &request)
+{
+    return m_dialogs->runApproval(request);
+}
+
 bool Tvelmora02Frm::askWarning(const QString &title, const QString &message)
 {
     return m_dialogs->askWarning(title, message);

@@ -118,6 +118,8 @@ public:
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;
     void showError(const QString &message) override;
+    Acceptance askAcceptance(const QString &message) override;
+    ApprovalAnswer runApproval(const ApprovalRequest &request) override;
     void showCellValue(int row, int column) override;
     void showEditText(int row, int column, const QString &text) override;
     void setCellChecked(int row, int column, bool checked) override;
@@ -132,6 +134,7 @@ public:
     void switchToScreen(const QString &scrnID) override;
     void leaveScreen() override;
     void setScreenListEnabled(bool enabled) override;
+    void lockScreen() override { LockScreen(); }
     void showCellPicture(int row, int column, const QString &file) override;
     void openInViewer(const QString &file) override;
     void showChart(const ChartInput &chart) override;

@@ -2,6 +2,7 @@
 // MariaDB fixture, and test scripts that misbehave on purpose.
 #include "core/commands/exchangecommands.h"
 #include "core/commands/extradata.h"
+#include "core/commands/rangecommands.h"
 #include "core/common/error.h"
 #include "core/exchange/httpclient.h"
 #include "core/exchange/serveranswer.h"
@@ -179,9 +180,60 @@ TEST_F(PhpServerTest, EmployeeListAndApprovalCheckThePasswordHash)
             da_execPHP(link, u"read"_s, c.key, u"approve.php"_s, u"%empNM:"_s, false, addrs, data),
             c.result);
         if (c.result == 0) {
-            EXPECT_EQ(data[0], u"C"_s);
+            EXPECT_EQ(data[0], u"山田太郎"_s);
         }
     }
+}
+
+TEST_F(PhpServerTest, ApprovalRoundTripThroughTheRangeCheck)
+{
+    TCellAttr &value = put(1, 0, u"N"_s, u"@V"_s, u"31"_s);
+    value.Params = uR"(php:"emplist.php","approve.php")"_s;
+    value.Data2Upper = u"30"_s;
+    value.Data2UpperCheck = u">="_s;
+    QStringList verdicts;
+    QStringList offered;
+    port.approve = [&](const ApprovalRequest &request) {
+        offered = request.empCode + request.empName;
+        // Server mode off: the check still goes to the server, as only the list needs it.
+        model.state().httpUse = false;
+        const QString attempts[][2] = {
+            {u"E001"_s, u"vm12345"_s}, // wrong password
+            {u"E003"_s, u"vm1234"_s},  // right password, but not for this job
+            {u"E001"_s, u"vm1234"_s},
+        };
+        for (const auto &attempt : attempts)
+            verdicts << (request.authenticate(attempt[0], attempt[1]) ? u"yes"_s : u"no"_s);
+        model.state().httpUse = true;
+        return ApprovalAnswer{APPROVAL_APPROVED, u"再測定済み"_s};
+    };
+    run(u"checkdatarange(\"@V\",\"warn\",\"規格外です\",\"検査\")"_s);
+    EXPECT_EQ(offered, (QStringList{u"E001"_s, u"E002"_s, u"山田太郎"_s, u"佐藤花子"_s}));
+    EXPECT_EQ(verdicts, (QStringList{u"no"_s, u"no"_s, u"yes"_s}));
+    EXPECT_EQ(model.grid().at(1, 0).cmdID, ENTRY_OUT_OF_RANGE_APPROVED);
+    SqliteStatement stored =
+        db.prepare(u"select ParamId, Param from vmData where Address='@V' and KeyDat='P-900'"_s);
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.text(0) + u'|' + stored.text(1), u"4|再測定済み"_s);
+
+    // A job nobody may approve: no list, no dialog, the value passes unmarked.
+    port.approve = nullptr;
+    port.unexpectedQuestion = [](const QString &message) {
+        ADD_FAILURE() << "unexpected dialog " << message.toStdString();
+    };
+    run(u"checkdatarange(\"@V\",\"warn\",\"規格外です\",\"塗装\")"_s);
+    EXPECT_FALSE(model.state().outOfRange);
+    EXPECT_EQ(model.grid().at(1, 0).cmdID, ENTRY_OUT_OF_RANGE_APPROVED);
+    EXPECT_TRUE(port.errors.isEmpty());
+}
+
+TEST_F(PhpServerTest, TheEmployeeListLeavesBlanksOutOfNames)
+{
+    const ServerLink link{&http, php.scripts(), true};
+    QStringList addrs;
+    QStringList data{QString()};
+    da_execPHP(link, u"read"_s, u"組立"_s, u"emplist.php"_s, QString(), false, addrs, data);
+    EXPECT_EQ(data[0], u"E001,山田太郎\tE003,鈴木一郎"_s);
 }
 
 TEST_F(PhpServerTest, TransportFailuresAreErrorsWithinTheirBounds)
