@@ -17,13 +17,18 @@ constexpr int kFrameMilliseconds = 33;
 // After a failed read (a camera that stalls, the end of a video) the next try waits this long.
 constexpr int kRetryMilliseconds = 100;
 
+// A camera index or a device path opens through Video4Linux, anything else as a video file.
+// Naming the backend keeps OpenCV from trying every one it knows, some of which scan the USB bus
+// for still cameras, which is slow and never releases what it found.
 bool openCamera(cv::VideoCapture &capture, const QString &camera)
 {
     bool isIndex = false;
-    const int index = camera.trimmed().toInt(&isIndex);
+    const QString name = camera.trimmed();
+    const int index = name.toInt(&isIndex);
     if (isIndex)
-        return capture.open(index);
-    return capture.open(camera.toStdString());
+        return capture.open(index, cv::CAP_V4L2);
+    const int backend = name.startsWith(QStringLiteral("/dev/")) ? cv::CAP_V4L2 : cv::CAP_FFMPEG;
+    return capture.open(name.toStdString(), backend);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -196,7 +198,9 @@ TEST_F(NoteWindow, AFingerDrawsFromWhereItTouchesDown)
     window.show();
     NotePage *page = window.page();
     move(page, QPoint(600, 50));
-    QPointingDevice *finger = QTest::createTouchDevice();
+    // The test owns the device it makes; it unregisters itself when deleted.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *finger = device.get();
     QTest::touchEvent(page, finger).press(0, QPoint(50, 400));
     QTest::touchEvent(page, finger).move(0, QPoint(150, 400));
     QTest::touchEvent(page, finger).move(0, QPoint(150, 300));
