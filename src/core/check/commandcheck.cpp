@@ -1,5 +1,5 @@
 #include "core/check/checkcontext.h"
-#include "core/check/commandspecs.h"
+#include "core/check/commandsignatures.h"
 
 #include "core/commands/branchcut.h"
 #include "core/commands/commandparser.h"
@@ -30,7 +30,8 @@ private:
 
     void checkPieces(const QString &line);
     void checkCommand(const TCmd &command, int depth);
-    void checkArguments(const QString &name, const CommandSpec &spec, const QStringList &args);
+    void checkArguments(const QString &name, const CommandSignature &signature,
+                        const QStringList &args);
     void checkBranches(const QString &name, const QString &param, int depth);
     void checkArgument(const QString &name, ArgumentRole role, const QString &argument);
     void checkCellReference(const QString &name, const QString &reference);
@@ -72,27 +73,27 @@ void LineCheck::checkPieces(const QString &line)
 
 // A command the terminal knows but this table lacks still counts as known; its count is the
 // registry's largest.
-std::optional<CommandSpec> specOf(const QString &name)
+std::optional<CommandSignature> signatureOf(const QString &name)
 {
-    if (const CommandSpec *spec = findCommandSpec(name))
-        return *spec;
+    if (const CommandSignature *signature = findCommandSignature(name))
+        return *signature;
     if (const CommandDefinition *known = CommandRegistry::standard().find(name))
-        return CommandSpec{name, 0, known->argumentCount, known->wholeParameterText, {}};
+        return CommandSignature{name, 0, known->argumentCount, known->wholeParameterText, {}};
     return std::nullopt;
 }
 
 void LineCheck::checkCommand(const TCmd &command, int depth)
 {
     const QString name = lowerCommandName(command.Name);
-    const std::optional<CommandSpec> spec = specOf(name);
-    if (!spec) {
+    const std::optional<CommandSignature> signature = signatureOf(name);
+    if (!signature) {
         const QString hint = name != name.trimmed()
                                  ? QStringLiteral(" (a blank before the name is part of it)")
                                  : QString();
         error(QStringLiteral("unknown command '%1'%2").arg(command.Name, hint));
         return;
     }
-    if (spec->wholeParameterText) {
+    if (signature->wholeParameterText) {
         checkBranches(name, command.Param, depth);
         return;
     }
@@ -101,22 +102,23 @@ void LineCheck::checkCommand(const TCmd &command, int depth)
         warning(QStringLiteral("%1: arguments are not enclosed in double quotes: their first and "
                                "last characters are dropped")
                     .arg(name));
-    checkArguments(name, *spec, cutArguments(param));
+    checkArguments(name, *signature, cutArguments(param));
 }
 
-void LineCheck::checkArguments(const QString &name, const CommandSpec &spec,
+void LineCheck::checkArguments(const QString &name, const CommandSignature &signature,
                                const QStringList &args)
 {
     const int count = static_cast<int>(args.size());
-    if (count < spec.minArguments || count > spec.maxArguments) {
-        const QString wanted =
-            spec.minArguments == spec.maxArguments
-                ? QString::number(spec.minArguments)
-                : QStringLiteral("%1 to %2").arg(spec.minArguments).arg(spec.maxArguments);
+    if (count < signature.minArguments || count > signature.maxArguments) {
+        const QString wanted = signature.minArguments == signature.maxArguments
+                                   ? QString::number(signature.minArguments)
+                                   : QStringLiteral("%1 to %2")
+                                         .arg(signature.minArguments)
+                                         .arg(signature.maxArguments);
         error(QStringLiteral("%1 takes %2 arguments, not %3").arg(name, wanted).arg(count));
     }
-    for (int i = 0; i < count && i < static_cast<int>(spec.roles.size()); ++i)
-        checkArgument(name, spec.roles[static_cast<size_t>(i)], args[i]);
+    for (int i = 0; i < count && i < static_cast<int>(signature.roles.size()); ++i)
+        checkArgument(name, signature.roles[static_cast<size_t>(i)], args[i]);
 }
 
 void LineCheck::checkBranches(const QString &name, const QString &param, int depth)

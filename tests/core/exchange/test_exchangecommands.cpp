@@ -136,16 +136,16 @@ TEST_F(ExchangeCommands, AnUnusedLinkSendsNothingAndSaysSo)
 
 TEST_F(ExchangeCommands, WriteAndDeleteSendValuesAndSucceedOnAnyOtherPayload)
 {
-    put(1, 0, u"M"_s, u"@SPEC"_s, u"L=10,W:5"_s);
+    put(1, 0, u"M"_s, u"@GRADE"_s, u"L=10,W:5"_s);
     server.answer(u"C"_s);
     server.answer(u"OK"_s);
-    run(uR"(execphp("write","[@PART]:part","w.php","[@QTY]:qty,%NONE:lot,[@SPEC]:spec"))"_s);
+    run(uR"(execphp("write","[@PART]:part","w.php","[@QTY]:qty,%NONE:lot,[@GRADE]:grade"))"_s);
     run(uR"(execphp("delete","[@PART]:part","d.php"))"_s);
     run(uR"(execphp("Read","[@PART]:part","r.php","@NOTE:note"))"_s); // modes match exactly
     ASSERT_EQ(server.requests.size(), 2u);
     // Commas and colons inside a value go as they are: the script sees the list change.
     EXPECT_EQ(server.requests[0].value(), u"\x02"
-                                          "12:qty,:lot,L=10,W:5:spec\x03"_s);
+                                          "12:qty,:lot,L=10,W:5:grade\x03"_s);
     EXPECT_EQ(server.requests[1].key(), u"\x02P-100:part\x03"_s);
     EXPECT_EQ(server.requests[1].value(), u"\x02\x03"_s);
     EXPECT_TRUE(port.messages.isEmpty());

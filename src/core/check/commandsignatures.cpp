@@ -1,4 +1,4 @@
-#include "core/check/commandspecs.h"
+#include "core/check/commandsignatures.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ using enum ArgumentRole;
 
 // The one table of argument counts. The terminal's registry knows only the largest count a
 // handler is passed (missing arguments arrive empty); an author needs the smallest as well.
-std::vector<CommandSpec> buildSpecs()
+std::vector<CommandSignature> buildSignatures()
 {
     return {
         {QStringLiteral("setkey"), 1, 1, false, {CellList}},
@@ -43,18 +43,18 @@ std::vector<CommandSpec> buildSpecs()
 
 } // namespace
 
-const std::vector<CommandSpec> &commandSpecs()
+const std::vector<CommandSignature> &commandSignatures()
 {
-    static const std::vector<CommandSpec> specs = buildSpecs();
-    return specs;
+    static const std::vector<CommandSignature> signatures = buildSignatures();
+    return signatures;
 }
 
-const CommandSpec *findCommandSpec(const QString &lowerName)
+const CommandSignature *findCommandSignature(const QString &lowerName)
 {
-    const auto &specs = commandSpecs();
-    const auto it = std::find_if(specs.begin(), specs.end(),
-                                 [&](const CommandSpec &s) { return s.name == lowerName; });
-    return it == specs.end() ? nullptr : &*it;
+    const auto &signatures = commandSignatures();
+    const auto it = std::find_if(signatures.begin(), signatures.end(),
+                                 [&](const CommandSignature &s) { return s.name == lowerName; });
+    return it == signatures.end() ? nullptr : &*it;
 }
 
 } // namespace velmora::check

@@ -1,4 +1,4 @@
-#include "core/check/commandspecs.h"
+#include "core/check/commandsignatures.h"
 #include "core/commands/commandregistry.h"
 
 #include "support/qstringprinter.h"
@@ -10,16 +10,16 @@ using namespace velmora::check;
 
 // The checker's table must know every command the terminal runs, with the same largest
 // argument count, or authors get false "unknown command" or count errors.
-TEST(CommandSpecs, CoverEveryRegisteredCommand)
+TEST(CommandSignatures, CoverEveryRegisteredCommand)
 {
     const CommandRegistry &registry = CommandRegistry::standard();
     for (const QString &name : registry.names()) {
         SCOPED_TRACE(name.toStdString());
-        const CommandSpec *spec = findCommandSpec(name);
-        ASSERT_NE(spec, nullptr) << "the checker's command table lacks this command";
+        const CommandSignature *signature = findCommandSignature(name);
+        ASSERT_NE(signature, nullptr) << "the checker's command table lacks this command";
         const CommandDefinition *definition = registry.find(name);
-        EXPECT_EQ(spec->maxArguments, definition->argumentCount);
-        EXPECT_EQ(spec->wholeParameterText, definition->wholeParameterText);
-        EXPECT_LE(spec->minArguments, spec->maxArguments);
+        EXPECT_EQ(signature->maxArguments, definition->argumentCount);
+        EXPECT_EQ(signature->wholeParameterText, definition->wholeParameterText);
+        EXPECT_LE(signature->minArguments, signature->maxArguments);
     }
 }

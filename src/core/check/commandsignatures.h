@@ -24,7 +24,7 @@ enum class ArgumentRole {
 };
 
 // A command as authors may write it: how many arguments it takes and what each one names.
-struct CommandSpec {
+struct CommandSignature {
     QString name; // lower case
     int minArguments = 0;
     int maxArguments = 0;
@@ -33,9 +33,9 @@ struct CommandSpec {
 };
 
 // Every command of the language, including those whose handlers are not in the terminal yet.
-const std::vector<CommandSpec> &commandSpecs();
+const std::vector<CommandSignature> &commandSignatures();
 
-// The spec of a lower-case command name, or null for an unknown command.
-const CommandSpec *findCommandSpec(const QString &lowerName);
+// The signature of a lower-case command name, or null for an unknown command.
+const CommandSignature *findCommandSignature(const QString &lowerName);
 
 } // namespace velmora::check
