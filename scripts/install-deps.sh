@@ -13,7 +13,12 @@ packages=(
   xvfb xauth x11-xserver-utils xdotool imagemagick
   mariadb-server mariadb-client php-cli php-mysql openssl ca-certificates
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-  dpkg-dev lintian
+  dpkg-dev lintian ccache
+  openbox
+  galera-4 mariadb-backup socat rsync nginx php-fpm
+  php-twig php-mbstring phpunit
+  chromium chromium-driver python3-selenium
+  libxlsxwriter-dev libzip-dev
 )
 missing=()
 for p in "${packages[@]}"; do
