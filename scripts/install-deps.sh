@@ -5,7 +5,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-mysql libgl-dev
   libsqlite3-dev sqlite3
   libopencv-core-dev libopencv-imgcodecs-dev libopencv-videoio-dev

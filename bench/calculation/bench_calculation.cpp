@@ -8,6 +8,7 @@
 #include "core/commands/commandrunner.h"
 #include "core/commands/localformulaengine.h"
 #include "core/commands/substitution.h"
+#include "core/entry/entrydocument.h"
 #include "core/records/recordstore.h"
 #include "support/fakescreen.h"
 #include "support/gridcells.h"
@@ -77,11 +78,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     SqliteDatabase db(dir.filePath(QStringLiteral("vm.db")));
     Session session;
-    EntryModel model(session);
     test::FakeScreen screen;
-    RecordStore records(db, model, &screen);
-    records.createTable();
-    CommandRunner runner(model, screen, records);
+    EntryDocument document(session, db, screen);
+    EntryModel &model = document.model();
+    document.records().createTable();
+    CommandRunner &runner = document.runner();
     buildSheet(model);
 
     QList<QByteArray> statements;

@@ -5,6 +5,7 @@
 // MariaDB, which the benchmark starts through the test fixtures' scripts unless an address of
 // a running server's script folder is given: bench_exchange [http://127.0.0.1:PORT/vmdb/].
 #include "core/commands/commandrunner.h"
+#include "core/entry/entrydocument.h"
 #include "core/exchange/formencoding.h"
 #include "core/exchange/httpclient.h"
 #include "core/exchange/serveranswer.h"
@@ -112,11 +113,11 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         SqliteDatabase db(dir.filePath(QStringLiteral("vm.db")));
         Session session;
-        EntryModel model(session);
         test::FakeScreen screen;
-        RecordStore records(db, model, &screen);
-        records.createTable();
-        CommandRunner runner(model, screen, records);
+        EntryDocument document(session, db, screen);
+        EntryModel &model = document.model();
+        document.records().createTable();
+        CommandRunner &runner = document.runner();
         HttpClient http;
         runner.setHttpTransport(&http);
         model.state().httpAddress = folder;

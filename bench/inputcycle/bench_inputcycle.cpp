@@ -109,9 +109,8 @@ int main(int argc, char **argv)
         const int i = writes++ % kCells;
         const int row = 1 + i / 8;
         const int column = i % 8;
-        TCellAttr &cell = form.model().grid().cell(row, column);
-        cell.Data = QString::number(2000 + writes);
-        cell.DataFormatted = cell.Data + QStringLiteral(".0");
+        const QString data = QString::number(2000 + writes);
+        form.document().setQuietly({row, column}, data, data + QStringLiteral(".0"));
         return bench::timeMs([&] { form.records().write(row, column, 0, QString()); });
     };
     // Each round is one pass over every cell, each side in turn per cell.
@@ -130,7 +129,7 @@ int main(int argc, char **argv)
         [&] { return passTotals(writeCell); });
 
     // Without a record key nothing reaches the record table: the screen's share alone.
-    form.model().grid().cell(0, 0).Data.clear();
+    form.document().setQuietly({0, 0}, QString());
     std::vector<double> screenOnly;
     for (int i = 0; i < bench::kRounds; ++i)
         screenOnly.push_back(passTotals([&] { return enterNextCell(QStringLiteral("7.25")); }));
@@ -141,7 +140,7 @@ int main(int argc, char **argv)
     bench::printComparison("input cycle", "record-store write alone", "ms", rounds);
     std::printf("%-52s %10.2f ms\n", "the same cycle without a record key (nothing written)",
                 bench::median(screenOnly));
-    std::printf("(aim: at most 2)\n");
+    std::printf("(aim: at most 1.5)\n");
     bench::printRatioLine(rounds.medianRatio());
     return 0;
 }

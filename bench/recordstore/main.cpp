@@ -4,8 +4,10 @@
 //
 //   bench_recordstore [ROUNDS] [FOLDER]    (defaults: 400 rounds, a temporary folder)
 
+#include "core/entry/entrydocument.h"
 #include "core/model/entrymodel.h"
 #include "core/records/recordstore.h"
+#include "support/fakescreen.h"
 #include "support/rounds.h"
 
 #include <QDir>
@@ -125,11 +127,13 @@ bench::Rounds measure(const QString &folder, int rounds, bool newKey)
     SqliteDatabase storeDb(folder + QStringLiteral("/store-") + tag + QStringLiteral(".db"));
     SqliteDatabase bareDb(folder + QStringLiteral("/bare-") + tag + QStringLiteral(".db"));
     Session session;
-    EntryModel model(session);
+    test::FakeScreen screen;
+    EntryDocument document(session, storeDb, screen);
+    EntryModel &model = document.model();
     defineScreen(model);
-    RecordStore store(storeDb, model, nullptr);
+    RecordStore &store = document.records();
     store.createTable();
-    RecordStore(bareDb, model, nullptr).createTable();
+    RecordStore(bareDb, model).createTable();
     BareUpsert bare(bareDb);
 
     int storeRound = 0;
@@ -139,10 +143,8 @@ bench::Rounds measure(const QString &folder, int rounds, bool newKey)
     };
     const auto storeWrite = [&] {
         const int i = storeRound++;
-        model.grid().cell(0, 0).Data = lotOf(i);
-        TCellAttr &cell = model.grid().cell(DataRow, DataColumn);
-        cell.Data = valueOf(i);
-        cell.DataFormatted = cell.Data;
+        document.setQuietly({0, 0}, lotOf(i));
+        document.setQuietly({DataRow, DataColumn}, valueOf(i), valueOf(i));
         return 1000 * bench::timeMs([&] { store.write(DataRow, DataColumn, 0, QString()); });
     };
     const auto bareWrite = [&] {

@@ -11,6 +11,7 @@
 #include "core/commands/commandregistry.h"
 #include "core/commands/commandrunner.h"
 #include "core/commands/substitution.h"
+#include "core/entry/entrydocument.h"
 #include "core/model/entrymodel.h"
 #include "core/records/recordstore.h"
 #include "core/records/sqlitedatabase.h"
@@ -100,15 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     database().exec(QStringLiteral("drop table if exists vmData"));
     Session session;
-    EntryModel model(session);
-    buildSheet(model);
     test::FakeScreen screen;
     screen.answer = true; // questions beyond the scripted answers are answered Yes
     for (int bit = 0; bit < 8; ++bit)
         screen.answers.push_back((size >> bit) & 1);
-    RecordStore records(database(), model, &screen);
-    records.createTable();
-    CommandRunner runner(model, screen, records, registry());
+    EntryDocument document(session, database(), screen, registry());
+    buildSheet(document.model());
+    document.records().createTable();
+    CommandRunner &runner = document.runner();
 
     // The runner shows every error of the line on the screen; nothing may escape it.
     runner.ExecCommand(fuzz::utf8Text(data, size));

@@ -3,10 +3,10 @@
 // catalogue and the screen builder's readers into an entry screen's grid, and every loaded cell
 // through the look rules, as the selection and entry screens take them.
 
-#include "core/package/documentcatalogue.h"
 #include "core/common/error.h"
 #include "core/model/cellstyle.h"
 #include "core/model/entrymodel.h"
+#include "core/package/documentcatalogue.h"
 #include "core/package/screenloader.h"
 #include "fuzz/fuzzcheck.h"
 

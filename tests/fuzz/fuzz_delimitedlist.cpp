@@ -1,8 +1,8 @@
 // The delimited-list rule and the definition-file line splitters on any text. The first byte
 // picks the delimiter; the rest is the text as UTF-8.
 
-#include "core/package/definitionfile.h"
 #include "core/common/delimitedlist.h"
+#include "core/package/definitionfile.h"
 #include "fuzz/fuzzcheck.h"
 
 using namespace velmora;

@@ -2,8 +2,8 @@
 // changed and saved the way the settings screen changes the drive letter, and read again. The
 // input's length picks the letter written, so that a seed is a plain configuration file.
 
-#include "core/config/terminalconfig.h"
 #include "core/common/inifile.h"
+#include "core/config/terminalconfig.h"
 #include "fuzz/fuzzcheck.h"
 
 #include <QFile>

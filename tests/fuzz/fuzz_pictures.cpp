@@ -4,11 +4,11 @@
 // picture, in the Japanese and the US settings.
 
 #include "core/common/error.h"
-#include "fuzz/fuzzcheck.h"
 #include "core/format/changedataformat.h"
 #include "core/format/datetimepicture.h"
 #include "core/format/decimal.h"
 #include "core/format/numberpicture.h"
+#include "fuzz/fuzzcheck.h"
 
 #include <QStringList>
 

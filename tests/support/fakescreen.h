@@ -7,7 +7,7 @@
 
 #include "core/common/error.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,7 +22,7 @@
 
 namespace velmora::test {
 
-class FakeScreen : public ScreenPort
+class FakeScreen : public ScreenPort, public Dialogs
 {
 public:
     using Place = std::pair<int, int>;
@@ -34,8 +34,11 @@ public:
     };
 
     FakeScreen() = default;
-    // With a model, showCellValue also notes the cell's "Data|DataFormatted" as shown.
+    // With a model, a shown value also notes the cell's "Data|DataFormatted".
     explicit FakeScreen(const EntryModel &shownModel) : m_model(&shownModel) {}
+    void watch(const EntryModel &shownModel) { m_model = &shownModel; }
+
+    Dialogs &dialogs() override { return *this; }
 
     // Dialogs
     bool askYesNo(const QString &message, const QString &yesCaption,
@@ -82,8 +85,11 @@ public:
     }
 
     // ScreenPort
-    void showCellValue(int row, int column) override
+    void cellValueChanged(int row, int column, ValueView view) override
     {
+        changed.emplace_back(row, column);
+        if (view != ValueView::Show)
+            return;
         shown.emplace_back(row, column);
         if (m_model) {
             const TCellAttr &cell = m_model->grid().at(row, column);
@@ -168,7 +174,8 @@ public:
     QStringList messages;
     QStringList messageTitles; // the caption of each message, empty for an uncaptioned one
     QStringList errors;
-    std::vector<Place> shown;
+    std::vector<Place> changed; // every value written, shown or not
+    std::vector<Place> shown;   // the values the screen was to show
     QStringList shownData;
     std::vector<std::tuple<int, int, QString>> editTexts;
     std::vector<std::tuple<int, int, bool>> checked;

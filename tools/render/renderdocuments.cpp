@@ -3,12 +3,11 @@
 #include "core/commands/commandrunner.h"
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
-#include "core/exchange/serverlink.h"
 #include "core/config/terminalconfig.h"
+#include "core/exchange/serverlink.h"
 #include "core/format/changedataformat.h"
 #include "core/input/serverlist.h"
 #include "core/model/session.h"
-#include "core/model/setdatabyattrtype.h"
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "render/renderphotos.h"
@@ -71,13 +70,13 @@ struct Value {
 void fillCell(Tvelmora02Frm &form, const QString &address, const QString &data)
 {
     EntryModel &model = form.model();
-    if (!model.GetCellInfoTemp(address, -999))
+    if (!model.GetCellInfoTemp(address, kNoTag))
         return;
     const int row = model.session().CellInfoTemp.Row;
     const int column = model.session().CellInfoTemp.Column;
     const TCellAttr &cell = model.grid().at(row, column);
     const QString shown = ChangeDataFormat(cell.CellType, data, cell.Format);
-    SetDataByAttrType(model, &form, row, column, data, shown);
+    form.document().setValue({row, column}, data, shown);
 }
 
 void fill(Tvelmora02Frm &form, std::initializer_list<Value> values)
@@ -100,7 +99,7 @@ bool grabTo(QWidget &widget, const QString &folder, const QString &name)
 void press(Tvelmora02Frm &form, const QString &button)
 {
     EntryModel &model = form.model();
-    if (button.isEmpty() || !model.GetCellInfoTemp(button, -999))
+    if (button.isEmpty() || !model.GetCellInfoTemp(button, kNoTag))
         return;
     const TCellInfo &info = model.session().CellInfoTemp;
     form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
@@ -120,11 +119,7 @@ void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, con
     }
     form.scrnIDList()->setItems(ids);
     form.scrnList()->setItems(names);
-    EntryFormState &state = form.model().state();
-    state.GrpID = group;
-    state.DocID = document.id;
-    state.ScrnID = screen;
-    form.FormShow();
+    form.FormShow({group, document.id, screen});
 }
 
 bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
@@ -161,7 +156,7 @@ bool renderServerList(Session &session, TvelmoraDBFrm &db, const QString &script
             form.runner().setHttpTransport(&db.http());
             form.runner().ExecCommand(
                 QStringLiteral("da.execphp(\"read\",\"PART\",\"parts_read.php\")"));
-            form.model().GetCellInfoTemp(QStringLiteral("@LINE"), -999);
+            form.model().GetCellInfoTemp(QStringLiteral("@LINE"), kNoTag);
             const TCellInfo &info = form.model().session().CellInfoTemp;
             const ServerLink link{&db.http(), scripts, true};
             const TCellAttr &cell = form.model().grid().at(info.Row, info.Column);

@@ -12,9 +12,9 @@
 #include "core/common/error.h"
 #include "core/format/changedataformat.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
-#include "core/model/setdatabyattrtype.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
+#include "core/screen/screenport.h"
 
 #include <QRegularExpression>
 
@@ -25,7 +25,6 @@ using namespace Qt::StringLiterals;
 namespace velmora {
 namespace {
 
-const QString kNotApplicable = QStringLiteral("\uFF0D");
 const QString kCalcErrorTitle = QStringLiteral("計算エラー");
 const QString kCalcFailed = QStringLiteral("計算に失敗しました。再度実行して下さい。");
 const QString kFormulaWrong =
@@ -59,15 +58,15 @@ QString evaluateFormula(CommandContext &context, const QString &substituted)
         formula = engine.dialect(formula);
         result = engine.evaluate(formula);
     } catch (const Error &error) {
-        context.port.showInformation(kCalcErrorTitle, error.message() + kCalcFailed);
+        context.port.dialogs().showInformation(kCalcErrorTitle, error.message() + kCalcFailed);
         return QString();
     }
     if (result == u"err") {
-        context.port.showMessage(kFormulaWrong + formula);
+        context.port.dialogs().showMessage(kFormulaWrong + formula);
         return QString();
     }
     if (result == u"divZero") {
-        context.port.showMessage(kDividedByZero + formula);
+        context.port.dialogs().showMessage(kDividedByZero + formula);
         return QString();
     }
     return result;
@@ -83,7 +82,7 @@ void storeResult(CommandContext &context, const QString &addrs, const QString &r
         return;
     }
     if (!addrs.startsWith(u'@')) {
-        context.port.showMessage(kNoTarget);
+        context.port.dialogs().showMessage(kNoTarget);
         return;
     }
     const auto place = findCellByAddress(context.model, addrs);
@@ -92,7 +91,7 @@ void storeResult(CommandContext &context, const QString &addrs, const QString &r
     const TCellAttr &cell = context.model.grid().at(place->row, place->column);
     const QString formatted =
         formatNumber ? ChangeDataFormat(QStringLiteral("N"), result, cell.Format) : result;
-    SetDataByAttrType(context.model, &context.port, place->row, place->column, result, formatted);
+    context.values.setValue(*place, result, formatted);
     context.records.write(place->row, place->column, ENTRY_ORDINARY, QString());
 }
 
@@ -106,34 +105,38 @@ bool isGroupMember(const TCellAttr &cell, const QString &grp)
 QStringList groupReferences(const EntryModel &model, const QString &grp, bool valuesOnly)
 {
     QStringList references;
-    model.grid().forEachCell([&](const TCellAttr &cell) {
+    const CellGrid &grid = model.grid();
+    for (const CellPlace place : grid.index().grouped()) {
+        const TCellAttr &cell = grid.at(place.row, place.column);
         if (!isGroupMember(cell, grp))
-            return;
+            continue;
         if (valuesOnly && (cell.Data.isEmpty() || cell.Data == kNotApplicable))
-            return;
+            continue;
         references << u'[' + cell.Address + u']';
-    });
+    }
     return references;
 }
 
-// The line of a cell that an event name selects; empty for an unknown event.
-QString eventLine(const TCellAttr &cell, const QString &event)
+using EventLine = QString TCellAttr::*;
+
+// The line of a cell that an event name selects; null for an unknown event.
+EventLine eventLineOf(const QString &event)
 {
     if (event == u"onEnter")
-        return cell.onClick;
+        return &TCellAttr::onClick;
     if (event == u"onLoad")
-        return cell.onLoad;
+        return &TCellAttr::onLoad;
     if (event == u"onClose")
-        return cell.onClose;
-    return QString();
+        return &TCellAttr::onClose;
+    return nullptr;
 }
 
 // The formula ID that a line's first command carries; none when the line does not start with a
 // calculation command. Only the first command's own arguments are read, so a line that goes on
 // with further commands still carries its ID.
-std::optional<QString> leadingFormulaId(const QString &line)
+std::optional<QString> leadingFormulaId(CommandRunner &runner, const QString &line)
 {
-    const QList<TCmd> commands = parseCommandLine(line);
+    const QList<TCmd> commands = runner.parsed(line);
     if (commands.isEmpty())
         return std::nullopt;
     const TCmd &first = commands.first();
@@ -168,18 +171,53 @@ void rerunCalculations(CommandContext &context, const QString &line)
     }
 }
 
+// The first cell of each row whose line for the event starts with a calculation of that ID.
+std::vector<CellPlace> findCalcCells(CommandContext &context, const QString &event,
+                                     const QString &formulaId)
+{
+    std::vector<CellPlace> cells;
+    const EventLine eventLine = eventLineOf(event);
+    if (!eventLine)
+        return cells;
+    const CellGrid &grid = context.model.grid();
+    const int rows = grid.scanRowCount();
+    for (int row = 0; row < rows; ++row) {
+        const int columns = grid.scanColumnCount(row);
+        for (int column = 0; column < columns; ++column) {
+            const QString &line = grid.at(row, column).*eventLine;
+            if (!line.isEmpty() && leadingFormulaId(context.runner, line) == formulaId) {
+                cells.push_back({row, column});
+                break; // one cell per row
+            }
+        }
+    }
+    return cells;
+}
+
+// The cells are found once for the screen's definitions: a docalc over a thousand lines then
+// costs the lines it runs, not a parse of every line of the screen.
+std::vector<CellPlace> calcCells(CommandContext &context, const QString &event,
+                                 const QString &formulaId)
+{
+    const quint64 version = context.model.grid().definitionVersion();
+    const QString key = event + u'\n' + formulaId;
+    auto &known = context.runner.calcCells();
+    if (const auto found = known.constFind(key);
+        found != known.cend() && found->definitionVersion == version)
+        return found->cells;
+    std::vector<CellPlace> cells = findCalcCells(context, event, formulaId);
+    known.insert(key, {version, cells});
+    return cells;
+}
+
 void doCalcEntry(CommandContext &context, const QString &event, const QString &formulaId)
 {
+    const EventLine eventLine = eventLineOf(event);
     const CellGrid &grid = context.model.grid();
-    for (int row = 0; row < grid.scanRowCount(); ++row) {
-        for (int column = 0; column < grid.scanColumnCount(row); ++column) {
-            // Copied: the commands it runs change the grid.
-            const QString line = eventLine(grid.at(row, column), event);
-            if (line.isEmpty() || leadingFormulaId(line) != formulaId)
-                continue;
-            rerunCalculations(context, line);
-            break; // one cell per row
-        }
+    for (const CellPlace place : calcCells(context, event, formulaId)) {
+        // Copied: the commands it runs change the grid.
+        const QString line = grid.at(place.row, place.column).*eventLine;
+        rerunCalculations(context, line);
     }
 }
 
@@ -214,7 +252,7 @@ void average(CommandContext &context, const QString &addrs, const QString &grpID
 {
     const QString formula = getAverageElements(context.model, grpID);
     if (formula.isEmpty()) {
-        context.port.showMessage(kNoAverage);
+        context.port.dialogs().showMessage(kNoAverage);
         return;
     }
     calc(context, addrs, formula);

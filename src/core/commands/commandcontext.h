@@ -10,8 +10,10 @@ class FormulaEngine;
 class HttpTransport;
 class RecordStore;
 class ScreenPort;
+class ValueWriter;
 
-// What a command works on: the entry screen's model and screen, the record store, the runner for
+// What a command works on: the entry screen's model and screen, the writer of its cell values
+// (every value a command sets goes through it), the record store, the runner for
 // the lines a command runs itself (branches, the on-close run), the evaluator of "if"
 // conditions and the engines of calculations: the local one, and the server's in server mode
 // (null when the screen has none), the downloader of server files (null: none), and the
@@ -20,6 +22,7 @@ class ScreenPort;
 struct CommandContext {
     EntryModel &model;
     ScreenPort &port;
+    ValueWriter &values;
     RecordStore &records;
     CommandRunner &runner;
     ConditionEvaluator &conditions;

@@ -4,9 +4,11 @@
 #include "core/commands/commandregistry.h"
 #include "core/common/error.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 #include <QScopedValueRollback>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -18,13 +20,10 @@ const QString kTooDeep = QStringLiteral(
 
 } // namespace
 
-CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records)
-    : CommandRunner(model, port, records, CommandRegistry::standard())
-{}
-
 CommandRunner::CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
-                             const CommandRegistry &registry)
-    : m_context{model, port, records, *this, m_conditions, m_localFormulas}, m_registry(registry)
+                             ValueWriter &values, const CommandRegistry &registry)
+    : m_context{model, port, values, records, *this, m_conditions, m_localFormulas},
+      m_registry(registry)
 {
     initCommandTable(Cmd);
     initCommandTable(CmdTemp);
@@ -51,7 +50,7 @@ template <typename F> bool CommandRunner::guarded(F &&body)
         body();
         return true;
     } catch (const Error &error) {
-        m_context.port.showError(error.message());
+        m_context.port.dialogs().showError(error.message());
         return false;
     }
 }
@@ -60,10 +59,22 @@ bool CommandRunner::ExecCommand(const QString &s)
 {
     return guarded([&] {
         // A table of this run's own: a nested run leaves the enclosing line's table alone.
-        const QList<TCmd> commands = parseCommandLine(s);
+        const QList<TCmd> commands = parsed(s);
         for (const TCmd &command : commands)
             dispatch(command);
     });
+}
+
+QList<TCmd> CommandRunner::parsed(const QString &line)
+{
+    // Lines come from the screen's definition and from text that commands make up; the cache is
+    // emptied before it grows without bound.
+    constexpr qsizetype kMaxParsedLines = 4096;
+    if (const auto found = m_parsed.constFind(line); found != m_parsed.cend())
+        return *found;
+    if (m_parsed.size() >= kMaxParsedLines)
+        m_parsed.clear();
+    return *m_parsed.insert(line, parseCommandLine(line));
 }
 
 void CommandRunner::dispatch(const TCmd &command)
@@ -90,7 +101,12 @@ int CommandRunner::getCommand(const QString &s)
 
 int CommandRunner::getCommandTemp(const QString &s)
 {
-    return parseIntoTable(s, CmdTemp);
+    initCommandTable(CmdTemp);
+    const QList<TCmd> commands = parsed(s);
+    const auto count = std::min<qsizetype>(commands.size(), qsizetype(CmdTemp.size()));
+    for (qsizetype i = 0; i < count; ++i)
+        CmdTemp[static_cast<size_t>(i)] = commands[i];
+    return static_cast<int>(count);
 }
 
 void CommandRunner::ExecCommandOnLoad()

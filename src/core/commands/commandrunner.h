@@ -4,8 +4,13 @@
 #include "core/commands/localformulaengine.h"
 #include "core/commands/scriptcondition.h"
 #include "core/model/cellattr.h"
+#include "core/model/cellplace.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <vector>
 
 namespace velmora {
 
@@ -21,8 +26,8 @@ class CommandRegistry;
 class CommandRunner
 {
 public:
-    CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records);
-    CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records,
+    // The entry document makes the runner of its screen; `values` writes every cell value.
+    CommandRunner(EntryModel &model, ScreenPort &port, RecordStore &records, ValueWriter &values,
                   const CommandRegistry &registry);
     CommandRunner(const CommandRunner &) = delete;
     CommandRunner &operator=(const CommandRunner &) = delete;
@@ -46,6 +51,18 @@ public:
     void ExecCommandOnLoad();
     void ExecCommandOnClose();
 
+    // The commands of a line as parseCommandLine gives them, parsed once: a screen runs the same
+    // lines again and again ("docalc" looks at every cell's line).
+    QList<TCmd> parsed(const QString &line);
+
+    // The cells whose lines "docalc" re-runs for one event and formula ID, worked out once for
+    // the definitions of a version (CellGrid::definitionVersion).
+    struct CalcCells {
+        quint64 definitionVersion = 0;
+        std::vector<CellPlace> cells;
+    };
+    QHash<QString, CalcCells> &calcCells() { return m_calcCells; }
+
     // Parse a line into Cmd resp. CmdTemp from index 0; the number of commands stored.
     int getCommand(const QString &s);
     int getCommandTemp(const QString &s);
@@ -66,6 +83,8 @@ private:
     LocalFormulaEngine m_localFormulas;
     CommandContext m_context;
     const CommandRegistry &m_registry;
+    QHash<QString, QList<TCmd>> m_parsed;
+    QHash<QString, CalcCells> m_calcCells;
     int m_depth = 0;
     bool m_closing = false;
 };

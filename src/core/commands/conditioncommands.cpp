@@ -9,7 +9,7 @@
 #include "core/commands/scriptcondition.h"
 #include "core/commands/substitution.h"
 #include "core/common/delimitedlist.h"
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 namespace velmora {
 namespace {
@@ -81,12 +81,12 @@ void ifStrExec(CommandContext &context, const QString &cmd)
         return;
     const QStringList items = unquotedItems(cut.condition);
     if (items.size() == 1) {
-        context.port.showMessage(kWrongComparison);
+        context.port.dialogs().showMessage(kWrongComparison);
         return;
     }
     switch (compareAsText(context, items, cut.option)) {
     case Decision::Incomplete:
-        context.port.showMessage(kComparisonIncomplete);
+        context.port.dialogs().showMessage(kComparisonIncomplete);
         return;
     case Decision::True:
         context.runner.ExecCommand(cut.trueBranch);
@@ -111,9 +111,9 @@ void compExec(CommandContext &context, const QString &condition, const QString &
             mismatch = true;
     }
     if (condition == u"match" && mismatch)
-        context.port.showMessage(kMustMatch);
+        context.port.dialogs().showMessage(kMustMatch);
     else if (condition == u"unmatch" && !mismatch)
-        context.port.showMessage(kMustNotMatch);
+        context.port.dialogs().showMessage(kMustNotMatch);
 }
 
 void registerConditionCommands(CommandRegistry &registry)

@@ -10,7 +10,7 @@
 #include "core/exchange/serveranswer.h"
 #include "core/exchange/serverlink.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 namespace velmora {
 namespace {
@@ -64,7 +64,7 @@ void tellFailure(CommandContext &context, int result)
 {
     const QString message = exchangeFailureMessage(result);
     if (!message.isEmpty())
-        context.port.showMessage(message);
+        context.port.dialogs().showMessage(message);
 }
 
 // Runs one mode with a key list ready for substitution; false for an unknown mode.
@@ -152,7 +152,7 @@ void dAexecPHP(CommandContext &context, const QString &mode, const QString &grou
     const QStringList parts = splitDelimited(lists, u'~');
     const QString keys = parts.value(0);
     if (keys.isEmpty()) {
-        context.port.showMessage(kMissingKeys);
+        context.port.dialogs().showMessage(kMissingKeys);
         return;
     }
     const QString keyValues =

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -102,6 +103,7 @@ FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
 
 FormulaSandbox::~FormulaSandbox()
 {
+    forgetAll();
     sqlite3_close(m_db);
 }
 
@@ -137,24 +139,59 @@ int FormulaSandbox::progress(void *self)
 QString FormulaSandbox::evaluate(const QString &formula)
 {
     const QByteArray sql = QStringLiteral("select CAST(%1 AS TEXT) as calc").arg(formula).toUtf8();
+    m_clock.start();
+    sqlite3_stmt *statement = statementFor(sql);
+    if (sqlite3_step(statement) != SQLITE_ROW) {
+        const QString message = lastError(m_db);
+        forget(sql); // stopped or failed half-way: not run again as it is
+        throw Error(message);
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+    const QString result = text ? QString::fromUtf8(text) : QString();
+    sqlite3_reset(statement);
+    return result;
+}
+
+// The kept statement of that text, or one prepared now (passing the authorizer) and kept.
+sqlite3_stmt *FormulaSandbox::statementFor(const QByteArray &sql)
+{
+    if (sqlite3_stmt *kept = m_statements.value(sql))
+        return kept;
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
-    m_clock.start();
-    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, &tail) != SQLITE_OK) {
+        sqlite3_finalize(raw);
         throw Error(lastError(m_db));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, &sqlite3_finalize);
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, &sqlite3_finalize);
     if (!statement || !QByteArray(tail).trimmed().isEmpty())
         throw Error(kNotOneExpression);
-    const int rc = sqlite3_step(statement.get());
-    if (rc != SQLITE_ROW)
-        throw Error(lastError(m_db));
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0));
-    return text ? QString::fromUtf8(text) : QString();
+    if (m_statements.size() >= MaxKeptStatements)
+        forgetAll();
+    m_statements.insert(sql, statement.get());
+    return statement.release();
+}
+
+void FormulaSandbox::forget(const QByteArray &sql)
+{
+    sqlite3_finalize(m_statements.take(sql));
+}
+
+void FormulaSandbox::forgetAll()
+{
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
 }
 
 QString LocalFormulaEngine::evaluate(const QString &formula)
 {
-    checkFormula(formula);
+    if (!m_accepted.contains(formula)) {
+        checkFormula(formula);
+        if (m_accepted.size() >= FormulaSandbox::MaxKeptStatements)
+            m_accepted.clear();
+        m_accepted.insert(formula);
+    }
     return m_sandbox.evaluate(formula);
 }
 

@@ -2,9 +2,13 @@
 
 #include "core/commands/formulaengine.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace velmora {
 
@@ -30,10 +34,18 @@ public:
 
     // Runs "select CAST(formula AS TEXT) as calc" and returns the field as text (NULL reads as
     // empty). Throws velmora::Error with SQLite's message when it is refused, fails or is
-    // stopped.
+    // stopped. The statement of a formula is kept and run again for the same text: a "docalc"
+    // re-runs every formula of a screen, and most read the same values as the time before.
     QString evaluate(const QString &formula);
 
+    // Most statements kept; all are let go when one more would be needed.
+    static constexpr qsizetype MaxKeptStatements = 1024;
+
 private:
+    sqlite3_stmt *statementFor(const QByteArray &sql);
+    void forget(const QByteArray &sql);
+    void forgetAll();
+
     static int authorize(void *self, int action, const char *, const char *, const char *,
                          const char *);
     static int progress(void *self);
@@ -42,6 +54,7 @@ private:
     sqlite3 *m_db = nullptr;
     Limits m_limits;
     QElapsedTimer m_clock;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
 };
 
 // The local engine: the formula passes the expression check, then the sandbox evaluates it.
@@ -52,6 +65,7 @@ public:
 
 private:
     FormulaSandbox m_sandbox;
+    QSet<QString> m_accepted; // formulas that passed the check, which depends on the text alone
 };
 
 } // namespace velmora

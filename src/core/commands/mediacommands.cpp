@@ -9,7 +9,7 @@
 #include "core/media/downloader.h"
 #include "core/media/mediapaths.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 #include <algorithm>
 #include <utility>
@@ -116,7 +116,7 @@ void showChart(CommandContext &context, const QStringList &a)
         a[0], a[1], a[2], a[3], getChartElemets(grid, a[4]), getChartElemets(grid, a[5]), a[6],
         a[7], a[8], a[9], a[10]};
     if (chart.data.isEmpty()) {
-        context.port.showMessage(kNoChartData);
+        context.port.dialogs().showMessage(kNoChartData);
         return;
     }
     context.port.showChart(chart);

@@ -8,8 +8,9 @@
 #include "core/common/error.h"
 #include "core/media/mediapaths.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
+#include "core/screen/screenport.h"
 
 #include <QFileInfo>
 
@@ -42,7 +43,7 @@ std::optional<PhotoTarget> photoTarget(CommandContext &context, const QString &a
     // A cell without a photo ID has no file to show: its address is dropped. An address that
     // names no cell stays, and the empty photo ID is refused below as no file name.
     if (photoId.isEmpty() && (named.isEmpty() || place)) {
-        context.port.showMessage(kNoTarget);
+        context.port.dialogs().showMessage(kNoTarget);
         return std::nullopt;
     }
     return PhotoTarget{place, photoId, photoFile(context.model.state().imageFolder, photoId)};
@@ -54,9 +55,10 @@ void storePhoto(CommandContext &context, const PhotoTarget &target)
 {
     if (!target.place)
         return;
-    TCellAttr &cell = context.model.grid().cell(target.place->row, target.place->column);
-    cell.Data = target.photoId;
+    // Shown by the picture below, not as text.
+    context.values.setQuietly(*target.place, target.photoId);
     context.records.write(target.place->row, target.place->column, ENTRY_PICTURE, QString());
+    const TCellAttr &cell = context.model.grid().at(target.place->row, target.place->column);
     drawImage(context, cell.Address, QStringLiteral("c"), target.photoId + QStringLiteral(".jpg"));
 }
 

@@ -9,8 +9,9 @@
 #include "core/exchange/serverlink.h"
 #include "core/format/decimal.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
+#include "core/screen/screenport.h"
 
 #include <QStringView>
 
@@ -19,9 +20,6 @@ namespace {
 
 const QString kWrongCellType =
     QStringLiteral("checkDataRangeコマンドは、次のセルタイプ(N,K,T,D,A,M)で設定可能です。");
-const QString kNotApplicable = QStringLiteral("－");
-const QStringList kCheckedTypes = {QStringLiteral("N"), QStringLiteral("K"), QStringLiteral("D"),
-                                   QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("M")};
 const QString kEmployeeNameField = QStringLiteral("%empNM:");
 
 double numberOf(const QString &text)
@@ -81,13 +79,13 @@ Limits testLimits(EntryModel &model, const TCellAttr &cell)
 
 void record(CommandContext &context, int row, int column, int outcome, const QString &reason)
 {
-    context.model.grid().cell(row, column).cmdID = outcome;
+    context.values.setEntryKind({row, column}, outcome);
     context.records.write(row, column, outcome, reason);
 }
 
 void warningFlow(CommandContext &context, int row, int column, const QString &msg1)
 {
-    switch (context.port.askAcceptance(msg1)) {
+    switch (context.port.dialogs().askAcceptance(msg1)) {
     case Acceptance::Accepted:
         record(context, row, column, ENTRY_OUT_OF_RANGE_ACCEPTED, QString());
         break;
@@ -99,18 +97,14 @@ void warningFlow(CommandContext &context, int row, int column, const QString &ms
     }
 }
 
-// One single-mode read through the screen's request lists; the first line of the answer.
-QString readSingle(const ServerLink &link, EntryFormState &state, const QString &key,
-                   const QString &script, const QString &data)
+// One single-mode read; the first line of the answer.
+QString readSingle(const ServerLink &link, const QString &key, const QString &script,
+                   const QString &data)
 {
-    state.phpAddrs.clear();
-    state.phpData = QStringList{QString()};
-    da_execPHP(link, QStringLiteral("read"), key, script, data, false, state.phpAddrs,
-               state.phpData);
-    const QString line = state.phpData.value(0);
-    state.phpAddrs.clear();
-    state.phpData.clear();
-    return line;
+    QStringList addresses;
+    QStringList answer{QString()};
+    da_execPHP(link, QStringLiteral("read"), key, script, data, false, addresses, answer);
+    return answer.value(0);
 }
 
 // Asks the approval script whether the employee may approve the job with that password. The
@@ -122,8 +116,7 @@ bool authenticate(CommandContext &context, const QString &script, const QString 
     const ServerLink link = screenServerLink(context).ignoringServerMode();
     bool approved = false;
     try {
-        approved =
-            !readSingle(link, context.model.state(), key, script, kEmployeeNameField).isEmpty();
+        approved = !readSingle(link, key, script, kEmployeeNameField).isEmpty();
     } catch (...) {
         key.fill(u' ');
         throw;
@@ -137,31 +130,18 @@ void approvalFlow(CommandContext &context, int row, int column, const QString &m
 {
     EntryFormState &state = context.model.state();
     const ApprovalScripts scripts = approvalScripts(context.model.grid().at(row, column).Params);
-    const QString answer =
-        readSingle(screenServerLink(context), state, jobDesc, scripts.list, QString());
+    const QString answer = readSingle(screenServerLink(context), jobDesc, scripts.list, QString());
     if (answer.isEmpty())
         return;
     const EmployeeList employees = employeeRecords(answer);
     if (employees.codes.isEmpty())
         return;
-    state.empCode = employees.codes;
-    state.empName = employees.names;
-
     ApprovalRequest request{
         msg2, employees.codes, employees.names,
         [&context, &scripts, &jobDesc](const QString &code, const QString &password) {
             return authenticate(context, scripts.approval, jobDesc, code, password);
         }};
-    ApprovalAnswer result;
-    try {
-        result = context.port.runApproval(request);
-    } catch (...) {
-        state.empCode.clear();
-        state.empName.clear();
-        throw;
-    }
-    state.empCode.clear();
-    state.empName.clear();
+    const ApprovalAnswer result = context.port.dialogs().runApproval(request);
 
     switch (result.result) {
     case APPROVAL_APPROVED:
@@ -217,18 +197,18 @@ void checkDataRange(CommandContext &context, const QString &addrs, const QString
     EntryModel &model = context.model;
     model.state().outOfRange = false;
     if (!model.GetCellInfo(addrs, kNoTag)) {
-        context.port.showMessage(kWrongCellType);
+        context.port.dialogs().showMessage(kWrongCellType);
         return;
     }
     const int row = model.session().CellInfo.Row;
     const int column = model.session().CellInfo.Column;
-    TCellAttr &cell = model.grid().cell(row, column);
+    const TCellAttr &cell = model.grid().at(row, column);
     if (cell.Data.isEmpty() || cell.Data == kNotApplicable) {
-        cell.cmdID = ENTRY_ORDINARY;
+        context.values.setEntryKind({row, column}, ENTRY_ORDINARY);
         return;
     }
-    if (!kCheckedTypes.contains(cell.CellType)) {
-        context.port.showMessage(kWrongCellType);
+    if (!isRangeCheckable(cell.Kind)) {
+        context.port.dialogs().showMessage(kWrongCellType);
         return;
     }
     const Limits limits = testLimits(model, cell);

@@ -7,7 +7,7 @@
 #include "core/commands/extradata.h"
 #include "core/format/changedataformat.h"
 #include "core/model/entrymodel.h"
-#include "core/model/setdatabyattrtype.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
 
 namespace velmora {
@@ -47,15 +47,14 @@ void getExtra(CommandContext &context, const QString &paramID, const QString &ad
     const auto place = findCellByAddress(model, addrs);
     if (!place)
         return;
-    const int row = place->row;
-    const int column = place->column;
-    TCellAttr &cell = model.grid().cell(row, column);
-    cell.Data = value;
-    if (showOrHide != u"show")
-        return; // the value changes silently: nothing is shown or stored
+    if (showOrHide != u"show") {
+        context.values.setQuietly(*place, value); // nothing is shown or stored
+        return;
+    }
+    const TCellAttr &cell = model.grid().at(place->row, place->column);
     const QString formatted = ChangeDataFormat(cell.CellType, value, cell.Format);
-    SetDataByAttrType(model, &context.port, row, column, value, formatted);
-    context.records.write(row, column, ENTRY_ORDINARY, QString());
+    context.values.setValue(*place, value, formatted);
+    context.records.write(place->row, place->column, ENTRY_ORDINARY, QString());
 }
 
 void registerReferenceCommands(CommandRegistry &registry)

@@ -5,8 +5,9 @@
 #include "core/commands/commandregistry.h"
 #include "core/commands/commandrunner.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
+#include "core/screen/screenport.h"
 #include "core/upload/uploadservice.h"
 
 namespace velmora {
@@ -31,8 +32,8 @@ void changeScreen(CommandContext &context, const QString &scrnID)
     const bool keyComplete = !context.model.askKeyValue().isEmpty();
     if (keyComplete && screenNeedsSaving(context.model.grid())) {
         // "切替" (yes, also any other way of closing) goes straight on; "保存" syncs first.
-        const bool switchAtOnce =
-            context.port.askYesNo(kSwitchQuestion, QStringLiteral("切替"), QStringLiteral("保存"));
+        const bool switchAtOnce = context.port.dialogs().askYesNo(
+            kSwitchQuestion, QStringLiteral("切替"), QStringLiteral("保存"));
         if (!switchAtOnce)
             sync(context, QStringLiteral("rw"));
     }
@@ -64,9 +65,9 @@ void registerScreenCommands(CommandRegistry &registry)
     registry.add({QStringLiteral("sync"), 1, false,
                   [](CommandContext &c, const QStringList &a) { sync(c, a[0]); }});
     registry.add({QStringLiteral("read"), 0, false,
-                  [](CommandContext &c, const QStringList &) { c.records.read(); }});
+                  [](CommandContext &c, const QStringList &) { c.values.readRecord(); }});
     registry.add({QStringLiteral("clear"), 0, false,
-                  [](CommandContext &c, const QStringList &) { c.records.clear(); }});
+                  [](CommandContext &c, const QStringList &) { c.values.clearRecord(); }});
 }
 
 } // namespace velmora

@@ -4,18 +4,30 @@
 #include "core/common/delimitedlist.h"
 #include "core/model/entrymodel.h"
 
-#include <QRegularExpression>
-
 namespace velmora {
 namespace {
 
-const QString kNotApplicable = QStringLiteral("\uFF0D"); // the keypad's "－" mark
+bool cutsTokens(QChar c)
+{
+    return c == u'[' || c.unicode() <= 0x20;
+}
 
-// Cuts at every "[" and at every run of blanks or control characters.
+// Cuts at every "[" and at every run of blanks or control characters (U+0000 to U+0020). Every
+// "@" reference of a formula is found here, so it is a plain scan rather than a pattern.
 QStringList bracketTokens(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\[\\x{0000}-\\x{0020}]+"));
-    return text.split(separators, Qt::SkipEmptyParts);
+    QStringList tokens;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool cut = i == text.size() || cutsTokens(text.at(i));
+        if (cut && start >= 0) {
+            tokens << text.mid(start, i - start);
+            start = -1;
+        } else if (!cut && start < 0) {
+            start = i;
+        }
+    }
+    return tokens;
 }
 
 // A reference of a parameter sequence: like a bracket, but a missing "%" name reads empty.

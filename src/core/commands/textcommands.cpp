@@ -9,7 +9,7 @@
 #include "core/format/changedataformat.h"
 #include "core/format/changelfcode.h"
 #include "core/model/entrymodel.h"
-#include "core/model/setdatabyattrtype.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
 
 namespace velmora {
@@ -31,7 +31,7 @@ int slicePart(const QString &part)
 void storeIntoCell(CommandContext &context, CellPlace place, const QString &data,
                    const QString &formatted, const QString &param)
 {
-    SetDataByAttrType(context.model, &context.port, place.row, place.column, data, formatted);
+    context.values.setValue(place, data, formatted);
     context.records.write(place.row, place.column, ENTRY_ORDINARY, param);
 }
 

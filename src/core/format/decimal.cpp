@@ -129,13 +129,6 @@ Decimal Decimal::abs() const
     return result;
 }
 
-Decimal Decimal::negated() const
-{
-    Decimal result = *this;
-    result.m_negative = !m_negative && !isZero();
-    return result;
-}
-
 Decimal Decimal::rounded(int places, Rounding mode) const
 {
     if (places >= m_scale || isZero())

@@ -37,7 +37,6 @@ public:
     bool isNegative() const { return m_negative; }
     int scale() const { return m_scale; }
     Decimal abs() const;
-    Decimal negated() const;
 
     // Rounded to `places` digits after the point (negative places round to tens, hundreds...).
     Decimal rounded(int places, Rounding mode) const;

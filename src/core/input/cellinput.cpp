@@ -8,8 +8,9 @@
 #include "core/format/entrycleanup.h"
 #include "core/input/serverlist.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/model/valuewriter.h"
 #include "core/records/recordstore.h"
+#include "core/screen/screenport.h"
 
 namespace velmora {
 namespace {
@@ -27,9 +28,9 @@ const QString kValueNotFound = QStringLiteral("指定した値が見つかりま
 
 } // namespace
 
-CellInput::CellInput(EntryModel &model, RecordStore &records, CommandRunner &runner,
-                     ScreenPort &screen)
-    : m_model(model), m_records(records), m_runner(runner), m_screen(screen)
+CellInput::CellInput(EntryModel &model, ValueWriter &values, RecordStore &records,
+                     CommandRunner &runner, ScreenPort &screen)
+    : m_model(model), m_values(values), m_records(records), m_runner(runner), m_screen(screen)
 {}
 
 QString CellInput::inputMessage(const EntryFormState &state)
@@ -47,13 +48,13 @@ template <typename F> void CellInput::guarded(F &&body)
     try {
         body();
     } catch (const Error &error) {
-        m_screen.showError(error.message());
+        m_screen.dialogs().showError(error.message());
     }
 }
 
-TCellAttr &CellInput::cellAt(CellPlace place)
+const TCellAttr &CellInput::cellAt(CellPlace place) const
 {
-    return m_model.grid().cell(place.row, place.column);
+    return m_model.grid().at(place.row, place.column);
 }
 
 void CellInput::setColors(CellPlace place, const ColorPair &colors)
@@ -105,13 +106,13 @@ bool CellInput::mayClear(CellPlace place)
 {
     if (!checkCondition(m_model, kCancel, cellAt(place).CndCan))
         return true;
-    m_screen.showMessage(cancelMessage(m_model.state()));
+    m_screen.dialogs().showMessage(cancelMessage(m_model.state()));
     return false;
 }
 
 void CellInput::askToLeave()
 {
-    if (m_screen.askWarning(kLeaveTitle, kLeaveQuestion))
+    if (m_screen.dialogs().askWarning(kLeaveTitle, kLeaveQuestion))
         m_screen.leaveScreen();
 }
 
@@ -131,21 +132,20 @@ void CellInput::enterEdit(CellPlace place, const QString &text)
         if (cell.Kind == CellKind::FreeText)
             m_touchKeyboard.open();
         m_screen.showDescription(cell.Desc);
-        if (state.inpPos == u"K")
+        if (state.inpPos == KeyTarget::KeyPadBuffer)
             m_screen.showEntryBuffer(shown);
     });
 }
 
 void CellInput::storeEdit(CellPlace place, const QString &text)
 {
-    TCellAttr &cell = cellAt(place);
-    cell.Data = text;
+    const TCellAttr &cell = cellAt(place);
     QString shown = text;
     if (!shown.isEmpty()) {
         shown = ChangeDataFormat(cell.CellType, text, cell.Format);
         m_screen.showEditText(place.row, place.column, shown);
     }
-    cellAt(place).DataFormatted = shown;
+    m_values.takeInput(place, text, shown);
     write(place);
 }
 
@@ -153,11 +153,12 @@ void CellInput::commitEdit(CellPlace place, const QString &text)
 {
     guarded([&] {
         EntryFormState &state = m_model.state();
-        cellAt(place).Data = text;
+        // The condition sees the typed value in the cell.
+        m_values.takeInput(place, text);
         if (!text.isEmpty() && checkCondition(m_model, kInput, cellAt(place).CndInp)) {
-            m_screen.showMessage(inputMessage(state));
+            m_screen.dialogs().showMessage(inputMessage(state));
             m_screen.showEditText(place.row, place.column, QString());
-            cellAt(place).Data.clear();
+            m_values.takeInput(place, QString());
             return;
         }
         storeEdit(place, text);
@@ -184,7 +185,7 @@ void CellInput::leaveEdit(CellPlace place, const QString &text)
     });
     m_touchKeyboard.close();
     m_screen.showDescription(QString());
-    if (state.inpPos == u"K")
+    if (state.inpPos == KeyTarget::KeyPadBuffer)
         m_screen.showEntryBuffer(QString());
 }
 
@@ -198,7 +199,7 @@ void CellInput::fillFromServer(CellPlace place, const QString &params)
     if (fill.entries)
         m_screen.setListItems(place.row, place.column, *fill.entries);
     if (!fill.found)
-        m_screen.showMessage(kValueNotFound);
+        m_screen.dialogs().showMessage(kValueNotFound);
 }
 
 void CellInput::enterList(CellPlace place)
@@ -218,7 +219,7 @@ void CellInput::enterList(CellPlace place)
 void CellInput::pickListItem(CellPlace place, const QString &item)
 {
     guarded([&] {
-        cellAt(place).Data = item;
+        m_values.takeInput(place, item);
         write(place);
         if (run(cellAt(place).onClick))
             advanceFrom(place);
@@ -266,7 +267,7 @@ void CellInput::clearCheckBoxGroup(CellPlace place)
     for (CellPlace other : groupMembers(m_model.grid(), CellKind::CheckBox, group, place)) {
         m_screen.setCellChecked(other.row, other.column, false);
         setColors(other, choiceColors(cellAt(other), false));
-        cellAt(other).Data = kOff;
+        m_values.takeInput(other, kOff);
         write(other);
     }
 }
@@ -275,17 +276,17 @@ void CellInput::tapCheckBox(CellPlace place, bool checked)
 {
     guarded([&] {
         if (checked && checkCondition(m_model, kInput, cellAt(place).CndInp)) {
-            m_screen.showMessage(inputMessage(m_model.state()));
+            m_screen.dialogs().showMessage(inputMessage(m_model.state()));
             m_screen.setCellChecked(place.row, place.column, false);
             return;
         }
         if (!checked && checkCondition(m_model, kCancel, cellAt(place).CndCan)) {
-            m_screen.showMessage(cancelMessage(m_model.state()));
+            m_screen.dialogs().showMessage(cancelMessage(m_model.state()));
             m_screen.setCellChecked(place.row, place.column, true);
             return;
         }
         setColors(place, choiceColors(cellAt(place), checked));
-        cellAt(place).Data = checked ? kOn : kOff;
+        m_values.takeInput(place, checked ? kOn : kOff);
         write(place);
         if (checked) {
             clearCheckBoxGroup(place);
@@ -314,7 +315,7 @@ void CellInput::tapButton(CellPlace place)
         const TCellAttr &cell = cellAt(place);
         m_screen.flashCell(place.row, place.column, focusedColors(cell), normalColors(cell));
         if (checkCondition(m_model, kInput, cellAt(place).CndInp))
-            m_screen.showMessage(inputMessage(m_model.state()));
+            m_screen.dialogs().showMessage(inputMessage(m_model.state()));
         else
             run(cellAt(place).onClick);
     });
@@ -322,10 +323,9 @@ void CellInput::tapButton(CellPlace place)
 
 void CellInput::setToggle(CellPlace place, bool on)
 {
-    TCellAttr &cell = cellAt(place);
-    cell.Data = on ? kOn : kOff;
+    m_values.takeInput(place, on ? kOn : kOff);
     m_screen.setCellChecked(place.row, place.column, on);
-    setColors(place, choiceColors(cell, on));
+    setColors(place, choiceColors(cellAt(place), on));
     write(place);
 }
 
@@ -348,11 +348,11 @@ void CellInput::tapToggle(CellPlace place)
         // The tap has toggled the button already; the cell's value decides what it shows.
         m_screen.setCellChecked(place.row, place.column, data == kOn);
         if (data != kOn && checkCondition(m_model, kInput, cellAt(place).CndInp)) {
-            m_screen.showMessage(inputMessage(m_model.state()));
+            m_screen.dialogs().showMessage(inputMessage(m_model.state()));
             return;
         }
         if (wasOn && checkCondition(m_model, kCancel, cellAt(place).CndCan)) {
-            m_screen.showMessage(cancelMessage(m_model.state()));
+            m_screen.dialogs().showMessage(cancelMessage(m_model.state()));
             return;
         }
         setToggle(place, !wasOn);

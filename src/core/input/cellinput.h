@@ -12,6 +12,7 @@ class CommandRunner;
 class EntryModel;
 class RecordStore;
 class ScreenPort;
+class ValueWriter;
 struct EntryFormState;
 struct TCellAttr;
 
@@ -27,7 +28,9 @@ struct TCellAttr;
 class CellInput
 {
 public:
-    CellInput(EntryModel &model, RecordStore &records, CommandRunner &runner, ScreenPort &screen);
+    // Values are stored through `values`, which tells the screen of each.
+    CellInput(EntryModel &model, ValueWriter &values, RecordStore &records, CommandRunner &runner,
+              ScreenPort &screen);
 
     // Edit cells. `text` is what the edit holds.
     void enterEdit(CellPlace place, const QString &text);
@@ -70,7 +73,7 @@ public:
 
 private:
     template <typename F> void guarded(F &&body);
-    TCellAttr &cellAt(CellPlace place);
+    const TCellAttr &cellAt(CellPlace place) const;
     void setColors(CellPlace place, const ColorPair &colors);
     void showKeyPadFor(const TCellAttr &cell);
     void showKeyPadOnEntry(CellPlace place);
@@ -84,6 +87,7 @@ private:
     void clearToggleGroup(CellPlace place);
 
     EntryModel &m_model;
+    ValueWriter &m_values;
     RecordStore &m_records;
     CommandRunner &m_runner;
     ScreenPort &m_screen;

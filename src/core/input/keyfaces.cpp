@@ -2,13 +2,13 @@
 
 #include "core/commands/conditions.h"
 #include "core/common/delimitedlist.h"
+#include "core/model/cellattr.h"
 
 namespace velmora {
 namespace {
 
 const QString kDate = QStringLiteral("日付");
 const QString kTime = QStringLiteral("時刻");
-const QString kFullWidthMinus = QStringLiteral("－");
 const QString kSign = QStringLiteral("+/-");
 const QString kBlank = QStringLiteral("sp");
 
@@ -72,11 +72,11 @@ KeyFaces keyFaces(const QString &cellType, const QString &param, int spMode)
     KeyFaces faces;
     if (cellType == u"N") {
         setDigits(faces);
-        setSpecials(faces, {kSign, QStringLiteral("."), kFullWidthMinus, QString()});
+        setSpecials(faces, {kSign, QStringLiteral("."), kNotApplicable, QString()});
     } else if (cellType == u"D" || cellType == u"T") {
         setDigits(faces);
         setSpecials(faces,
-                    {QString(), cellType == u"D" ? kDate : kTime, kFullWidthMinus, QString()});
+                    {QString(), cellType == u"D" ? kDate : kTime, kNotApplicable, QString()});
     } else if (cellType == u"K") {
         setChoiceButtons(faces, param);
     } else if (cellType == u"C") {

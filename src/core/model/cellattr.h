@@ -14,12 +14,10 @@ inline constexpr int MAX_COLUMN = 64;
 inline constexpr int MAX_CMD = 100;
 inline constexpr int MAX_EXTRA_DATA = 256;
 inline constexpr int COUNT_OF_KEY = 128;
-inline constexpr int FONT_SIZE = -6; // from a cell's FontSize code to its point size
 
-inline constexpr char16_t spBS = 8; // backspace
-inline constexpr char16_t spHT = 9; // field separator in server replies
-inline constexpr char16_t STX = 2;  // start of a server reply
-inline constexpr char16_t ETX = 3;  // end of a server reply
+// The keypad's full-width "－": a value that does not apply. Calculations and range checks pass
+// over a cell holding it.
+inline const QString kNotApplicable = QStringLiteral("－");
 
 // The tag that lookups by address pass: it matches no cell.
 inline constexpr int kNoTag = -999;

@@ -15,6 +15,18 @@ const TCellAttr &CellGrid::at(int row, int column) const
 
 TCellAttr &CellGrid::cell(int row, int column)
 {
+    definitionsChanged();
+    return place(row, column);
+}
+
+TCellAttr &CellGrid::valueCell(int row, int column)
+{
+    // A cell made here has no type yet, so the scan order and the index are the same as before.
+    return place(row, column);
+}
+
+TCellAttr &CellGrid::place(int row, int column)
+{
     if (!inBounds(row, column))
         throw Error(QStringLiteral("セルの位置 (%1, %2) がグリッドの外です").arg(row).arg(column));
     auto &cells = m_rows[static_cast<size_t>(row)];
@@ -25,6 +37,7 @@ TCellAttr &CellGrid::cell(int row, int column)
 
 void CellGrid::clear()
 {
+    definitionsChanged();
     for (auto &cells : m_rows)
         std::vector<TCellAttr>().swap(cells);
 }
@@ -45,6 +58,15 @@ int CellGrid::scanColumnCount(int row) const
            cells[static_cast<size_t>(columns)].exists())
         ++columns;
     return columns;
+}
+
+const CellIndex &CellGrid::index() const
+{
+    if (m_indexStale) {
+        m_index.rebuild(*this);
+        m_indexStale = false;
+    }
+    return m_index;
 }
 
 size_t CellGrid::cellsAllocated() const

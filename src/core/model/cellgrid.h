@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/cellattr.h"
+#include "core/model/cellindex.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace velmora {
+
+class EntryDocument;
 
 // The cell grid of one entry screen: rows 0..MAX_ROW, columns 0..MAX_COLUMN. Storage grows with
 // the cells in use: a row holds cells only up to its highest column written so far.
@@ -26,7 +29,9 @@ public:
 
     // The cell at a place; an unused place reads as a cell with start values.
     const TCellAttr &at(int row, int column) const;
-    // The cell at a place, made if needed. The place must be in bounds.
+    // The cell at a place, made if needed, for setting up its definition. The place must be in
+    // bounds. The index is made again before its next use, since the caller may change what it
+    // lists (type, address, tag, group).
     TCellAttr &cell(int row, int column);
     bool exists(int row, int column) const { return at(row, column).exists(); }
 
@@ -39,7 +44,13 @@ public:
 
     // Calls f(cell) for every cell in scan order, rows firstRow..lastRow only for the second form.
     // f may return bool: true stops the walk. Returns true when f stopped it.
-    template <typename F> bool forEachCell(F &&f) { return walk(*this, 0, MAX_ROW, f); }
+    template <typename F> bool forEachCell(F &&f)
+    {
+        // A walk that may change cells may change what the index lists.
+        if constexpr (!std::is_invocable_v<F &, const TCellAttr &>)
+            definitionsChanged();
+        return walk(*this, 0, MAX_ROW, f);
+    }
     template <typename F> bool forEachCell(F &&f) const { return walk(*this, 0, MAX_ROW, f); }
     template <typename F> bool forEachCellInRows(int firstRow, int lastRow, F &&f) const
     {
@@ -59,13 +70,25 @@ public:
     }
     template <typename P> TCellAttr *findCell(P &&pred)
     {
+        definitionsChanged();
         return const_cast<TCellAttr *>(std::as_const(*this).findCell(pred));
     }
+
+    // The cells by address, tag and group, made afresh after a change of the definitions.
+    const CellIndex &index() const;
+    // Counts the chances the definitions had to change (every access that may change them), so
+    // that what is worked out from them can be kept until the count moves on.
+    quint64 definitionVersion() const { return m_definitionVersion; }
 
     // Cells held in memory (used or reserved by a row), for checks of memory use.
     size_t cellsAllocated() const;
 
 private:
+    friend class EntryDocument; // the one writer of cell values
+
+    // The cell at a place, made if needed, for changing its value only: the index stays.
+    TCellAttr &valueCell(int row, int column);
+
     template <typename Grid, typename F>
     static bool walk(Grid &grid, int firstRow, int lastRow, F &f)
     {
@@ -86,7 +109,17 @@ private:
         return false;
     }
 
+    TCellAttr &place(int row, int column);
+    void definitionsChanged()
+    {
+        m_indexStale = true;
+        ++m_definitionVersion;
+    }
+
     std::array<std::vector<TCellAttr>, MAX_ROW + 1> m_rows;
+    mutable CellIndex m_index;
+    mutable bool m_indexStale = true;
+    quint64 m_definitionVersion = 0;
 };
 
 } // namespace velmora

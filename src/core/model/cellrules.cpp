@@ -6,23 +6,22 @@ namespace velmora {
 
 bool findCellByTag(const CellGrid &grid, int tagId, CellPlace *place)
 {
-    const TCellAttr *found =
-        grid.findCell([tagId](const TCellAttr &cell) { return cell.TagID == tagId; });
-    if (found)
-        *place = {found->Row, found->Column};
-    return found != nullptr;
+    const std::vector<CellPlace> &tagged = grid.index().byTag(tagId);
+    if (tagged.empty())
+        return false;
+    *place = tagged.front();
+    return true;
 }
 
 std::vector<CellPlace> groupMembers(const CellGrid &grid, CellKind kind, const QString &groupId,
                                     CellPlace self)
 {
     std::vector<CellPlace> members;
-    grid.forEachCell([&](const TCellAttr &cell) {
-        if (cell.Row == self.row && cell.Column == self.column)
-            return;
-        if (cell.Kind == kind && cell.CheckBoxGroupID == groupId)
-            members.push_back({cell.Row, cell.Column});
-    });
+    for (const CellPlace place : grid.index().grouped()) {
+        const TCellAttr &cell = grid.at(place.row, place.column);
+        if (place != self && cell.Kind == kind && cell.CheckBoxGroupID == groupId)
+            members.push_back(place);
+    }
     return members;
 }
 

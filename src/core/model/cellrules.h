@@ -2,6 +2,7 @@
 
 #include "core/model/cellkind.h"
 #include "core/model/cellplace.h"
+#include "core/screen/colorpair.h"
 
 #include <QString>
 
@@ -22,11 +23,6 @@ bool findCellByTag(const CellGrid &grid, int tagId, CellPlace *place);
 // scan order, leaving out the cell at `self`.
 std::vector<CellPlace> groupMembers(const CellGrid &grid, CellKind kind, const QString &groupId,
                                     CellPlace self);
-
-struct ColorPair {
-    QString background;
-    QString font;
-};
 
 ColorPair normalColors(const TCellAttr &cell);
 // The focused pair when its two texts differ, else the normal pair.

@@ -1,20 +1,45 @@
 #include "core/model/entrymodel.h"
 
+#include <optional>
+
 namespace velmora {
+
+namespace {
+
+// The first of `places` (in scan order) that lies in the last row any of them lies in.
+std::optional<CellPlace> firstInLastRow(const std::vector<CellPlace> &places)
+{
+    if (places.empty())
+        return std::nullopt;
+    auto first = places.end() - 1;
+    while (first != places.begin() && (first - 1)->row == first->row)
+        --first;
+    return *first;
+}
+
+// The later of two places in scan order by row; in the same row the one further left.
+std::optional<CellPlace> laterRowFirst(std::optional<CellPlace> a, std::optional<CellPlace> b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    if (a->row != b->row)
+        return a->row > b->row ? a : b;
+    return a->column < b->column ? a : b;
+}
+
+} // namespace
 
 bool EntryModel::findCellInto(TCellInfo &target, const QString &adrs, int tagId) const
 {
     target.resetKeepingCurrRow();
     const QString search = adrs.isEmpty() ? QStringLiteral(" ") : adrs;
     // The first match of a row counts; a later row's match overwrites it.
-    int matchedRow = -1;
-    m_grid.forEachCell([&](const TCellAttr &cell) {
-        if (cell.Row != matchedRow && (cell.TagID == tagId || cell.Address == search)) {
-            target.copyFrom(cell);
-            matchedRow = cell.Row;
-        }
-    });
-    return matchedRow >= 0;
+    const CellIndex &index = m_grid.index();
+    const auto found =
+        laterRowFirst(firstInLastRow(index.byAddress(search)), firstInLastRow(index.byTag(tagId)));
+    if (found)
+        target.copyFrom(m_grid.at(found->row, found->column));
+    return found.has_value();
 }
 
 bool EntryModel::GetCellInfo(const QString &adrs, int tagId)
@@ -33,10 +58,13 @@ QString calculationValue(const TCellAttr &cell)
     if ((cell.Kind == CellKind::CheckBox || cell.Kind == CellKind::Toggle) && value == u"0")
         return QString();
     if (cell.Kind == CellKind::Number && !value.isEmpty()) {
+        // Copied only when something changes: every "@" reference of a formula comes here.
         if (value.startsWith(u'.'))
             value.prepend(u'0');
-        value.replace(QStringLiteral("-."), QStringLiteral("-0."));
-        value.remove(u',');
+        if (value.contains(QStringLiteral("-.")))
+            value.replace(QStringLiteral("-."), QStringLiteral("-0."));
+        if (value.contains(u','))
+            value.remove(u',');
     }
     return value;
 }
@@ -45,14 +73,16 @@ QString EntryModel::GetDataByAddress(int rowPos, const QString &address)
 {
     const int firstRow = rowPos == -1 ? 0 : rowPos;
     const int lastRow = rowPos == -1 ? MAX_ROW : rowPos + 1;
-    QString result;
-    m_grid.forEachCellInRows(firstRow, lastRow, [&](const TCellAttr &cell) {
-        if (cell.Address != address)
-            return;
-        result = calculationValue(cell);
+    // The last cell of that address within the rows counts.
+    const std::vector<CellPlace> &places = m_grid.index().byAddress(address);
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+        if (it->row < firstRow || it->row > lastRow)
+            continue;
+        const TCellAttr &cell = m_grid.at(it->row, it->column);
         m_state.MESSAGE_CONDITION_DESC = cell.Desc;
-    });
-    return result;
+        return calculationValue(cell);
+    }
+    return QString();
 }
 
 const TCellAttr *EntryModel::startCell() const
@@ -60,7 +90,8 @@ const TCellAttr *EntryModel::startCell() const
     const QString &start = m_state.StartAddress;
     if (start.isEmpty())
         return nullptr;
-    return m_grid.findCell([&](const TCellAttr &cell) { return cell.Address == start; });
+    const std::vector<CellPlace> &places = m_grid.index().byAddress(start);
+    return places.empty() ? nullptr : &m_grid.at(places.front().row, places.front().column);
 }
 
 void EntryModel::InitKey()

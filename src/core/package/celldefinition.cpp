@@ -104,15 +104,6 @@ std::vector<FieldFault> integerFieldFaults(const QStringList &fields)
     return faults;
 }
 
-QString definitionColumnName(int column)
-{
-    for (const ColumnMap &map : kColumns) {
-        if (map.column == column)
-            return QString::fromUtf16(map.name);
-    }
-    return {};
-}
-
 TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
 {
     if (fields.size() < DEFINITION_FIELD_COUNT) {

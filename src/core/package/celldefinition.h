@@ -26,9 +26,6 @@ struct FieldFault {
 // reader that stops at the first fault names only that one, an author wants them all.
 std::vector<FieldFault> integerFieldFaults(const QStringList &fields);
 
-// The cell field a column fills ("Format" for 39); empty for the columns that are not read.
-QString definitionColumnName(int column);
-
 // Loads every definition line of one screen into the grid, in file order, so a later line for
 // the same place overwrites the earlier one. Lines of other screens are skipped. Returns the
 // number of lines loaded.

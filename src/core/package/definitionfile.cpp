@@ -1,8 +1,8 @@
 #include "core/package/definitionfile.h"
 
-#include "core/common/nullvalues.h"
 #include "core/common/delimitedlist.h"
 #include "core/common/error.h"
+#include "core/common/nullvalues.h"
 #include "core/common/textcodec.h"
 
 #include <QFile>

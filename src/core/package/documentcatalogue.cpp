@@ -1,10 +1,10 @@
 #include "core/package/documentcatalogue.h"
 
-#include "core/records/datamodule.h"
-#include "core/package/packagefolder.h"
-#include "core/package/screenheader.h"
 #include "core/common/error.h"
 #include "core/common/textcodec.h"
+#include "core/package/packagefolder.h"
+#include "core/package/screenheader.h"
+#include "core/records/datamodule.h"
 
 #include <QDir>
 #include <QSqlRecord>

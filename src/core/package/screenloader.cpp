@@ -1,8 +1,8 @@
 #include "core/package/screenloader.h"
 
+#include "core/model/entrymodel.h"
 #include "core/package/celldefinition.h"
 #include "core/package/packagefolder.h"
-#include "core/model/entrymodel.h"
 
 namespace velmora {
 
@@ -22,8 +22,8 @@ ScreenLayout loadScreenDefinition(EntryModel &model, const QString &packageFolde
         state.FOHeight = layout.portrait ? header.formLong : header.formShort;
         state.StartAddress = header.StartAddress;
         state.KeyBoardShow = header.KeyBoardShow;
-        state.docOrt = header.docOrt;
-        state.inpPos = header.inpPos;
+        state.docOrt = screenOrientationOf(header.docOrt);
+        state.inpPos = keyTargetOf(header.inpPos);
         state.ScrnID = header.ScreenID;
         layout.headerBorderColor = header.headerBorderColor;
         layout.dataBorderColor = header.borderColor;

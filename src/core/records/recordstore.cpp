@@ -1,8 +1,6 @@
 #include "core/records/recordstore.h"
 
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
-#include "core/model/setdatabyattrtype.h"
 #include "core/records/recordschema.h"
 
 #include <QDateTime>
@@ -55,14 +53,6 @@ const QString SelectRecordSql = QStringLiteral(
     "RsnCode from vmData where (DocID=?1 and DocVer=?2 and KeyDat=?3 and ScrnID=?4) "
     "order by ScrnID,Address,Cnt asc;");
 
-// The cells that clear() empties: those whose type is one of these letters. A longer type text
-// is no letter of the list, even where it stands inside it.
-bool clearedWithRecord(const QString &cellType)
-{
-    static const QString letters = QStringLiteral("BNCDTKLXAGJEM");
-    return cellType.size() == 1 && letters.contains(cellType);
-}
-
 // A stored number as a grid index or count; null, empty and non-numeric texts read as 0.
 int storedInt(const SqliteStatement &select, int column)
 {
@@ -80,24 +70,8 @@ int storedInt(const SqliteStatement &select, int column)
 
 } // namespace
 
-struct RecordStore::LoadedRow {
-    int row = 0;
-    int column = 0;
-    int cnt = 0;
-    QString data;
-    QString dataDefault;
-    QString dataFormatted;
-    int cmdID = 0;
-    QString cmd;
-    QString devId;
-    QString person;
-    QString dateInputted;
-    QString timeInputted;
-    QString rc;
-};
-
-RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port)
-    : m_db(db), m_model(model), m_port(port), m_terminalId(QSysInfo::machineHostName())
+RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model)
+    : m_db(db), m_model(model), m_terminalId(QSysInfo::machineHostName())
 {}
 
 RecordStore::~RecordStore() = default;
@@ -164,7 +138,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
 void RecordStore::addAuditRow(int row, int column, const QString &key, int paramId,
                               const QString &param)
 {
-    const TCellAttr &cell = m_model.grid().cell(row, column);
+    const TCellAttr &cell = m_model.grid().at(row, column);
     const EntryFormState &form = m_model.state();
     const QDateTime now = QDateTime::currentDateTime();
     SqliteStatement &insert = statement(m_audit, AuditSql);
@@ -189,7 +163,7 @@ void RecordStore::addAuditRow(int row, int column, const QString &key, int param
 
 void RecordStore::upsert(int row, int column, const QString &key, int paramId, const QString &param)
 {
-    const TCellAttr &cell = m_model.grid().cell(row, column);
+    const TCellAttr &cell = m_model.grid().at(row, column);
     const EntryFormState &form = m_model.state();
     SqliteStatement &upsert = statement(m_upsert, UpsertSql);
     const SqliteStatement::Use use(upsert);
@@ -214,9 +188,9 @@ void RecordStore::upsert(int row, int column, const QString &key, int paramId, c
     upsert.run();
 }
 
-std::optional<RecordStore::LoadedRow> RecordStore::loadedRow(const SqliteStatement &select) const
+std::optional<StoredValue> RecordStore::loadedRow(const SqliteStatement &select) const
 {
-    LoadedRow loaded;
+    StoredValue loaded;
     loaded.row = storedInt(select, 0);
     loaded.column = storedInt(select, 1);
     // A row from elsewhere may name a place outside the grid; it has nowhere to go.
@@ -236,13 +210,13 @@ std::optional<RecordStore::LoadedRow> RecordStore::loadedRow(const SqliteStateme
     return loaded;
 }
 
-void RecordStore::read()
+std::vector<StoredValue> RecordStore::read()
 {
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
-        return;
+        return {};
     const EntryFormState &form = m_model.state();
-    std::vector<LoadedRow> rows;
+    std::vector<StoredValue> rows;
     try {
         SqliteStatement &select = statement(m_selectRecord, SelectRecordSql);
         const SqliteStatement::Use use(select);
@@ -257,52 +231,7 @@ void RecordStore::read()
     } catch (const SqliteError &error) {
         throwStoreFailure(m_db, error, QStringLiteral("から記録を読み込めません"));
     }
-    // Placed after the select has ended: showing a value must not run inside an open read.
-    for (const LoadedRow &loaded : rows)
-        place(loaded);
-}
-
-void RecordStore::place(const LoadedRow &loaded)
-{
-    TCellAttr &cell = m_model.grid().cell(loaded.row, loaded.column);
-    cell.Cnt = loaded.cnt;
-    cell.Data = loaded.data;
-    cell.DataDefault = loaded.dataDefault;
-    cell.DataFormatted = loaded.dataFormatted;
-    cell.cmdID = loaded.cmdID;
-    cell.cmd = loaded.cmd;
-    cell.DevID = loaded.devId;
-    cell.Person = loaded.person;
-    cell.DateInputted = loaded.dateInputted;
-    cell.TimeInputted = loaded.timeInputted;
-    cell.RC = loaded.rc;
-    SetDataByAttrType(m_model, m_port, loaded.row, loaded.column, cell.Data, cell.DataFormatted);
-}
-
-void RecordStore::clear()
-{
-    m_model.grid().forEachCell([this](TCellAttr &cell) {
-        if (!clearedWithRecord(cell.CellType))
-            return;
-        cell.Cnt = 0;
-        cell.DevID.clear();
-        cell.Person.clear();
-        cell.DateInputted.clear();
-        cell.TimeInputted.clear();
-        cell.RC.clear();
-        SetDataByAttrType(m_model, m_port, cell.Row, cell.Column, QString(), QString());
-    });
-    focusStartCell();
-}
-
-void RecordStore::focusStartCell()
-{
-    // After clearing, the start cell takes the focus whatever its kind.
-    const TCellAttr *start = m_model.startCell();
-    if (!start || !m_port)
-        return;
-    m_port->focusCell(start->Row, start->Column);
-    m_port->showKeyPad(m_model.state().keyPadWanted());
+    return rows;
 }
 
 } // namespace velmora

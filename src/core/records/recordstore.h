@@ -5,15 +5,33 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
 class EntryModel;
-class ScreenPort;
+
+// One stored value of a record as read back: where it goes and what it holds.
+struct StoredValue {
+    int row = 0;
+    int column = 0;
+    int cnt = 0;
+    QString data;
+    QString dataDefault;
+    QString dataFormatted;
+    int cmdID = 0;
+    QString cmd;
+    QString devId;
+    QString person;
+    QString dateInputted;
+    QString timeInputted;
+    QString rc;
+};
 
 // The local record table vmData: one row per document, version, record key, screen, cell
 // address and history count. Every committed value is written at once and is on the disk when
-// write() returns; read() loads a whole screen back into the grid.
+// write() returns; read() returns a whole screen's stored values, for the entry document to
+// place into its cells.
 //
 // Values are always bound, never spliced into SQL, so any text (quotes, semicolons, line feeds)
 // is stored and read back exactly. The statements are prepared on first use and kept.
@@ -21,8 +39,8 @@ class ScreenPort;
 class RecordStore
 {
 public:
-    // The port shows values and moves the focus; null stores without showing.
-    RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port);
+    // The model gives the record key, the form's identifiers and the cells' values.
+    RecordStore(SqliteDatabase &db, EntryModel &model);
     ~RecordStore();
     RecordStore(const RecordStore &) = delete;
     RecordStore &operator=(const RecordStore &) = delete;
@@ -47,27 +65,19 @@ public:
     // its value and the store stays usable.
     void write(int row, int column, int paramId, const QString &param);
 
-    // Loads every row of the current record into the grid at its stored row and column and
-    // shows it (nothing when the key is empty). Throws velmora::Error when the file is unreadable.
-    void read();
-
-    // Empties the input cells in memory (the database is untouched), then gives the focus to
-    // the start cell and shows or hides the keypad.
-    void clear();
+    // Every stored value of the current record that has a place in the grid, in ascending count
+    // per address, so that the highest count comes last (nothing when the key is empty). Throws
+    // velmora::Error when the file is unreadable.
+    std::vector<StoredValue> read();
 
 private:
-    struct LoadedRow;
-
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
     void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
-    std::optional<LoadedRow> loadedRow(const SqliteStatement &select) const;
-    void place(const LoadedRow &row);
-    void focusStartCell();
+    std::optional<StoredValue> loadedRow(const SqliteStatement &select) const;
 
     SqliteDatabase &m_db;
     EntryModel &m_model;
-    ScreenPort *m_port;
     QString m_terminalId;
     std::optional<SqliteStatement> m_begin;
     std::optional<SqliteStatement> m_commit;

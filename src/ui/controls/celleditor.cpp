@@ -26,6 +26,36 @@ CellEditor::CellEditor(TxEdit *cell) : QTextEdit(cell), m_cell(cell)
     document()->setDocumentMargin(0);
 }
 
+CellEditor *CellEditor::takeFor(TxEdit *cell)
+{
+    QWidget *window = cell->window();
+    auto *slot = window->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!slot)
+        slot = new CellEditorSlot(window);
+    if (slot->holder && slot->holder != cell)
+        slot->holder->releaseEditor();
+    CellEditor *editor = slot->editor;
+    if (!editor) {
+        editor = new CellEditor(cell);
+        slot->editor = editor;
+    } else if (editor->parentWidget() != cell) {
+        // Moved, not made anew: a text edit with its document and scroll bars is the dearest
+        // part of a focus change. The font follows the new cell.
+        editor->setParent(cell);
+        editor->m_cell = cell;
+    }
+    slot->holder = cell;
+    return editor;
+}
+
+void CellEditor::release()
+{
+    hide();
+    if (auto *slot = window()->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
+        slot && slot->holder == m_cell)
+        slot->holder = nullptr;
+}
+
 int CellEditor::lineCount() const
 {
     document()->documentLayout()->documentSize(); // finishes any pending layout

@@ -2,6 +2,7 @@
 
 #include "ui/controls/controltypes.h"
 
+#include <QPointer>
 #include <QTextEdit>
 
 namespace velmora {
@@ -10,11 +11,16 @@ class TxEdit;
 
 // The text edit inside the edit cell that is being edited: plain text, no frame, no scroll bars,
 // wrapping at the cell's width, with the cell's border drawn over it. It never takes the focus
-// or a tap itself: the cell keeps both and hands their events on.
+// or a tap itself: the cell keeps both and hands their events on. A window has one, which moves
+// to the cell being edited (CellEditor::takeFor).
 class CellEditor : public QTextEdit
 {
 public:
-    explicit CellEditor(TxEdit *cell);
+    // The window's editor, moved into `cell` and shown there; made on the first need. A cell that
+    // still holds it (the window lost the activation while it was edited) lets it go first.
+    static CellEditor *takeFor(TxEdit *cell);
+    // The cell lets the editor go: hidden, until the next cell of the window takes it.
+    void release();
 
     // Lines the text takes after wrapping, at least 1.
     int lineCount() const;
@@ -31,7 +37,19 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    explicit CellEditor(TxEdit *cell);
+
     TxEdit *m_cell;
+};
+
+// Where a window keeps its one cell editor: a plain child of the window that remembers the editor
+// and the cell holding it.
+class CellEditorSlot : public QObject
+{
+public:
+    explicit CellEditorSlot(QWidget *window) : QObject(window) {}
+    QPointer<CellEditor> editor;
+    QPointer<TxEdit> holder;
 };
 
 } // namespace velmora

@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-TxCheckBox::TxCheckBox(QWidget *parent) : QWidget(parent)
+TxCheckBox::TxCheckBox(QWidget *parent)
+    : QWidget(parent), m_color(palette().color(QPalette::Window))
 {
     setMinimumSize(MinimumSide, MinimumSide);
     resize(MinimumSide, MinimumSide);
@@ -30,14 +31,10 @@ void TxCheckBox::setCheckColor(TxCheckBoxColor color)
     LoadImage();
 }
 
-QColor TxCheckBox::color() const
-{
-    return palette().color(QPalette::Window);
-}
-
 void TxCheckBox::setColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Window, color);
+    m_color = color;
+    update();
 }
 
 QPixmap TxCheckBox::picture() const

@@ -24,7 +24,7 @@ public:
     TxCheckBoxColor checkColor() const { return m_checkColor; }
     void setCheckColor(TxCheckBoxColor color);
 
-    QColor color() const;
+    QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
     // The picture the control shows now.
@@ -49,6 +49,9 @@ private:
     void ImageClick();
 
     QPixmap m_picture; // shared with every box of the same state and colour
+    // Kept here rather than in a palette of its own, which would cost every box a palette
+    // resolution and propagation.
+    QColor m_color;
     bool m_checked = false;
     TxCheckBoxColor m_checkColor = cxbcBlue;
 };

@@ -270,7 +270,7 @@ CellEditor *TxEdit::ensureEditor()
 {
     if (m_editor)
         return m_editor;
-    auto *editor = new CellEditor(this);
+    CellEditor *editor = CellEditor::takeFor(this);
     QTextOption option = editor->document()->defaultTextOption();
     option.setAlignment(horizontalAlignment(m_hLayout));
     editor->document()->setDefaultTextOption(option);
@@ -291,8 +291,7 @@ CellEditor *TxEdit::ensureEditor()
     return editor;
 }
 
-// Hands the text back to the cell and lets the editor go once the events that may still be on
-// their way through it are done.
+// Hands the text back to the cell and lets the window's editor go, hidden, for the next cell.
 void TxEdit::releaseEditor()
 {
     if (!m_editor)
@@ -301,8 +300,7 @@ void TxEdit::releaseEditor()
     CellEditor *editor = m_editor;
     m_editor = nullptr;
     editor->disconnect(this);
-    editor->hide();
-    editor->deleteLater();
+    editor->release();
     m_layoutValid = false;
     update();
 }

@@ -21,9 +21,10 @@ class CellEditor;
 // is client area (no frame, no scroll bars).
 //
 // A screen holds thousands of these, so a cell that is not being edited only paints its text. The
-// editing machinery (a text edit with its document, caret and input method) is made when the cell
-// takes the focus and let go when it loses it; the cell itself keeps the focus and hands keys,
-// taps and the input method's events on to its editor, so to everyone else it is one widget.
+// editing machinery (a text edit with its document, caret and input method) is the window's one
+// CellEditor, which moves into the cell when it takes the focus and is let go when it loses it;
+// the cell itself keeps the focus and hands keys, taps and the input method's events on to its
+// editor, so to everyone else it is one widget.
 //
 // Keys: Ctrl+A selects all and is swallowed; Return is inserted only when WantReturns is true,
 // otherwise it is left to the form (ignored here, so it travels to the parent widgets); Tab moves
@@ -111,6 +112,7 @@ private:
     TextFrame textFrame(int lines) const;
 
     CellEditor *ensureEditor();
+    friend class CellEditor; // lets a cell that still holds the window's editor give it up
     void releaseEditor();
     void placeEditorText();
     void forwardToEditor(QEvent *event);

@@ -64,7 +64,7 @@ KeyPad::KeyPad(EntryModel &model, KeyPadHost &host, QObject *parent)
 
 bool KeyPad::landscape() const
 {
-    return m_model.state().docOrt == u"L";
+    return m_model.state().docOrt == ScreenOrientation::Landscape;
 }
 
 void KeyPad::build()
@@ -138,7 +138,7 @@ void KeyPad::KbdChangeButtonFace(const QString &CellType, const QString &Param, 
 
 QString KeyPad::targetText() const
 {
-    if (m_model.state().inpPos == u"C") {
+    if (m_model.state().inpPos == KeyTarget::Cell) {
         if (TxEdit *edit = m_host.focusedCellEdit())
             return edit->text();
         return QString();
@@ -148,7 +148,7 @@ QString KeyPad::targetText() const
 
 void KeyPad::setTargetText(const QString &text)
 {
-    if (m_model.state().inpPos == u"C") {
+    if (m_model.state().inpPos == KeyTarget::Cell) {
         if (TxEdit *edit = m_host.focusedCellEdit()) {
             edit->setText(text);
             edit->moveCursor(QTextCursor::End);

@@ -131,11 +131,4 @@ void TDrawChart01Frm::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-int drawChart(const ChartInput &chart)
-{
-    TDrawChart01Frm window(chart);
-    window.exec();
-    return window.ErrCode;
-}
-
 } // namespace velmora

@@ -34,7 +34,4 @@ private:
     ChartInput m_chart;
 };
 
-// Shows the chart window modally and returns its ErrCode (0).
-int drawChart(const ChartInput &chart);
-
 } // namespace velmora

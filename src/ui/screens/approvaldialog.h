@@ -1,7 +1,7 @@
 // Approval dialog (Tvelmora05Frm).
 #pragma once
 
-#include "core/model/screenport.h"
+#include "core/screen/screenport.h"
 
 #include <QDialog>
 #include <QStyledItemDelegate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/model/screenport.h"
+#include "core/screen/dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

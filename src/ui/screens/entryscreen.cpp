@@ -2,13 +2,10 @@
 
 #include "core/commands/commandrunner.h"
 #include "core/commands/screencommands.h"
-#include "core/commands/serverformulaengine.h"
 #include "core/common/error.h"
 #include "core/config/terminalconfig.h"
 #include "core/input/cellinput.h"
-#include "core/media/downloader.h"
 #include "core/model/cellstyle.h"
-#include "core/package/screenloader.h"
 #include "core/records/datamodule.h"
 #include "core/records/recordstore.h"
 #include "ui/controls/colorspeedbutton.h"
@@ -107,8 +104,7 @@ int halfToEven(int width)
 
 Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs,
                              QWidget *loadingScreen, QWidget *parent)
-    : QDialog(parent), m_model(session), m_db(db), m_dialogs(dialogs),
-      m_loadingScreen(loadingScreen)
+    : QDialog(parent), m_db(db), m_dialogs(dialogs), m_loadingScreen(loadingScreen)
 {
     if (!m_dialogs) {
         m_ownDialogs = std::make_unique<MessageBoxDialogs>(this);
@@ -117,22 +113,14 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     setObjectName(QStringLiteral("velmora02Frm"));
     setWindowTitle(QStringLiteral("VELMORA"));
     setWindowFlag(Qt::FramelessWindowHint);
-    // FormCreate: every cell starts from its start values (the grid is new).
-    m_model.grid().clear();
-    m_records = std::make_unique<RecordStore>(db.sqlite(), m_model, this);
-    m_runner = std::make_unique<CommandRunner>(m_model, *this, *m_records);
-    m_serverFormulas = std::make_unique<ServerFormulaEngine>(db);
-    m_runner->setServerFormulas(m_serverFormulas.get());
-    m_runner->setHttpTransport(&db.http());
-    m_downloads = std::make_unique<Downloader>(db.http());
-    m_runner->setDownloader(m_downloads.get());
+    // FormCreate: every cell starts from its start values (the document is new).
+    m_document = std::make_unique<EntryDocument>(session, db, db.http(), *this);
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     runChartWindow = [](TDrawChart01Frm &window) { window.exec(); };
     runCameraWindow = [](TCameraCaptureFrm &window) { return window.exec(); };
     runNoteWindow = [](TDrawNoteKFrm &window) { return window.exec(); };
-    m_input = std::make_unique<CellInput>(m_model, *m_records, *m_runner, *this);
     m_sizeKeeper = new WantedSizeKeeper(this);
-    m_events = new CellEvents(*m_input, this);
+    m_events = new CellEvents(m_document->input(), this);
     buildFrame();
     connect(this, &Tvelmora02Frm::docNameClicked, this, &Tvelmora02Frm::docNameClick);
     for (TxComboBox *list : {m_scrnList, m_scrnIDList})
@@ -145,7 +133,7 @@ Tvelmora02Frm::~Tvelmora02Frm()
     // FormDestroy: the on-close lines, the display back to landscape, the loading screen away.
     // A screen switch has run the on-close lines already.
     if (m_built && !switchRequested())
-        m_runner->ExecCommandOnClose();
+        m_document->runOnClose();
     // No cell handler may run while the controls go.
     delete m_events;
     m_events = nullptr;
@@ -226,7 +214,7 @@ void Tvelmora02Frm::buildKeyPads()
     m_kbdDescP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDescP"), QRect(8, 8, 188, 122));
     m_kbdDataP = makeKeyPanel(m_keyPadP, QStringLiteral("KbdDataP"), QRect(8, 120, 188, 121));
     m_keyPadP->hide();
-    m_keys = new KeyPad(m_model, *this, this);
+    m_keys = new KeyPad(model(), *this, this);
     m_keys->build();
 }
 
@@ -290,7 +278,7 @@ void Tvelmora02Frm::setDocumentName(const QString &name)
 void Tvelmora02Frm::selectShownScreen()
 {
     const int position =
-        int(std::max<qsizetype>(0, m_scrnIDList->items().indexOf(m_model.state().ScrnID)));
+        int(std::max<qsizetype>(0, m_scrnIDList->items().indexOf(model().state().ScrnID)));
     m_scrnList->setItemIndex(position);
     m_scrnList->setText(m_scrnList->items().value(position));
 }
@@ -300,7 +288,7 @@ void Tvelmora02Frm::turnBackToLandscape()
     try {
         ScreenRotation::ChangeOrientation(ScreenRotation::DMDO_DEFAULT);
     } catch (const Error &e) {
-        showError(e.message());
+        m_dialogs->showError(e.message());
     }
 }
 
@@ -323,47 +311,44 @@ void Tvelmora02Frm::turnForDocument(bool portrait)
 
 void Tvelmora02Frm::FormShow()
 {
-    EntryFormState &state = m_model.state();
+    const EntryFormState &state = model().state();
+    FormShow({state.GrpID, state.DocID, state.ScrnID});
+}
+
+void Tvelmora02Frm::FormShow(const DocumentRef &document)
+{
+    // Read afresh: the settings screen may have changed the file since the program started.
     const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
-    state.httpAddress = config.scriptFolderAddress();
     m_db.http().setOptions(
         {config.httpTimeoutSeconds * 1000, HttpOptions{}.maxAnswerBytes, config.HTTPSCAFILE});
-    state.extSDpath = config.packageFolder();
-    state.imageFolder = config.imageFolder();
-    state.pdfFolder = config.pdfFolder();
-    state.httpUse = config.serverMode();
     m_camera = config.CAMERA;
-    m_input->touchKeyboard().setCommand(TouchKeyboard::commandFromSetting(config.TOUCHKEYBOARD));
-    m_records->setTerminalId(config.terminalId());
-    m_records->createTable();
+    const ScreenLayout layout = m_document->open(config, document);
     selectShownScreen();
     // Only a pick by the worker switches screens, not the selection shown above.
     connect(m_scrnList, &TxComboBox::changed, this, &Tvelmora02Frm::scrnListChange,
             Qt::UniqueConnection);
-    const ScreenLayout layout = loadScreenDefinition(m_model, state.extSDpath, state.GrpID);
+    EntryFormState &state = model().state();
     m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
     m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
     if (layout.headerFound) {
         turnForDocument(layout.portrait);
         m_sizeKeeper->recordDisplay(state.FOWidth, state.FOHeight);
         resize(state.FOWidth, state.FOHeight);
-        state.SCWidth = m_sizeKeeper->SCWidth;
-        state.SCHeight = m_sizeKeeper->SCHeight;
     }
     m_headerHeight = layout.headerHeight;
     m_scrollRange = layout.scrollRange;
     buildControls(layout.headerBorderColor, layout.dataBorderColor);
     layoutFrame();
     m_built = true;
-    m_runner->ExecCommandOnLoad();
+    m_document->runOnLoad();
     if (switchRequested())
         return; // an on-load line switched screens: this one is never shown
     m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
     m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
-    KeyPadShow(m_model.state().keyPadWanted());
+    KeyPadShow(state.keyPadWanted());
     for (TxPanel *panel : {m_kbdDesc, m_kbdData, m_kbdDescP, m_kbdDataP})
         panel->setCaption(QString());
-    focusStartCell();
+    m_document->focusStartCell();
 }
 
 void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &dataBorder)
@@ -373,9 +358,9 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
     auto *loading = qobject_cast<Tvelmora04Frm *>(m_loadingScreen.data());
     int total = 0;
     if (loading)
-        m_model.grid().forEachCell([&total](const TCellAttr &) { ++total; });
+        model().grid().forEachCell([&total](const TCellAttr &) { ++total; });
     int done = 0;
-    m_model.grid().forEachCell([&](const TCellAttr &cell) {
+    model().grid().forEachCell([&](const TCellAttr &cell) {
         const bool headerRow = cell.RowType == u"H";
         QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
                                              headerRow ? headerBorder : dataBorder);
@@ -388,36 +373,21 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
         loading->showProgress(total, total);
 }
 
-void Tvelmora02Frm::focusStartCell()
-{
-    const TCellAttr *start = m_model.startCell();
-    if (!start)
-        return;
-    // Cells that are tapped rather than entered do not take the first focus.
-    const CellKind kind = start->Kind;
-    if (kind != CellKind::Button && kind != CellKind::Toggle && kind != CellKind::CheckBox &&
-        kind != CellKind::Picture) {
-        m_events->setStartCell(cellControl(start->Row, start->Column));
-        focusCell(start->Row, start->Column);
-    }
-    KeyPadShow(m_model.state().keyPadWanted());
-}
-
 void Tvelmora02Frm::KeyPadShow(bool flg)
 {
-    const QString &orientation = m_model.state().docOrt;
-    m_keyPad->setVisible(flg && orientation == u"L");
-    m_keyPadP->setVisible(flg && orientation == u"P");
+    const ScreenOrientation orientation = model().state().docOrt;
+    m_keyPad->setVisible(flg && orientation == ScreenOrientation::Landscape);
+    m_keyPadP->setVisible(flg && orientation == ScreenOrientation::Portrait);
 }
 
 TxPanel *Tvelmora02Frm::kbdDescPanel() const
 {
-    return m_model.state().docOrt == u"L" ? m_kbdDesc : m_kbdDescP;
+    return model().state().docOrt == ScreenOrientation::Landscape ? m_kbdDesc : m_kbdDescP;
 }
 
 TxPanel *Tvelmora02Frm::kbdDataPanel() const
 {
-    return m_model.state().docOrt == u"L" ? m_kbdData : m_kbdDataP;
+    return model().state().docOrt == ScreenOrientation::Landscape ? m_kbdData : m_kbdDataP;
 }
 
 void Tvelmora02Frm::LockScreen()
@@ -438,12 +408,15 @@ QWidget *Tvelmora02Frm::cellControl(int row, int column) const
     return m_controls.value(controlKey(row, column), nullptr);
 }
 
-void Tvelmora02Frm::showCellValue(int row, int column)
+void Tvelmora02Frm::cellValueChanged(int row, int column, ValueView view)
 {
+    // A value the worker put in is in the control already.
+    if (view != ValueView::Show)
+        return;
     if (QWidget *control = cellControl(row, column)) {
         // A value the program shows is no pick of the worker's: no change event for it.
         const QSignalBlocker quiet(control);
-        showCellInControl(control, m_model.grid().at(row, column));
+        showCellInControl(control, model().grid().at(row, column));
     }
 }
 
@@ -526,7 +499,7 @@ void Tvelmora02Frm::commitFocusedCell()
     if (!focus)
         return;
     // Keys typed into the keypad's buffer reach the cell on Enter.
-    if (auto *edit = focusedCellEdit(); edit && m_model.state().inpPos == u"K")
+    if (auto *edit = focusedCellEdit(); edit && model().state().inpPos == KeyTarget::KeyPadBuffer)
         edit->setText(kbdDataPanel()->caption());
     m_events->commit(focus);
 }
@@ -534,7 +507,7 @@ void Tvelmora02Frm::commitFocusedCell()
 bool Tvelmora02Frm::mayClearFocusedCell()
 {
     CellPlace place;
-    return focusedCell(&place) && m_input->mayClear(place);
+    return focusedCell(&place) && m_document->input().mayClear(place);
 }
 
 void Tvelmora02Frm::UnLockbtnClick()
@@ -542,7 +515,7 @@ void Tvelmora02Frm::UnLockbtnClick()
     m_sH->setEnabled(true);
     m_sV->setEnabled(true);
     m_lockPanel->hide();
-    const TCellInfo &checked = m_model.session().CellInfo;
+    const TCellInfo &checked = model().session().CellInfo;
     focusCell(checked.Row, checked.Column);
     if (auto *edit = qobject_cast<TxEdit *>(cellControl(checked.Row, checked.Column)))
         m_events->commit(edit);
@@ -555,15 +528,15 @@ void Tvelmora02Frm::scrnListChange()
     if (position < 0 || scrnID.isEmpty())
         return;
     try {
-        changeScreen(m_runner->context(), scrnID);
+        changeScreen(runner().context(), scrnID);
     } catch (const Error &error) {
-        showError(error.message());
+        m_dialogs->showError(error.message());
     }
 }
 
 void Tvelmora02Frm::docNameClick()
 {
-    m_input->askToLeave();
+    m_document->input().askToLeave();
 }
 
 void Tvelmora02Frm::leaveScreen()
@@ -589,42 +562,6 @@ void Tvelmora02Frm::focusCell(int row, int column)
     }
 }
 
-bool Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
-                             const QString &noCaption)
-{
-    return m_dialogs->askYesNo(message, yesCaption, noCaption);
-}
-
-Acceptance Tvelmora02Frm::askAcceptance(const QString &message)
-{
-    return m_dialogs->askAcceptance(message);
-}
-
-ApprovalAnswer Tvelmora02Frm::runApproval(const ApprovalRequest &request)
-{
-    return m_dialogs->runApproval(request);
-}
-
-bool Tvelmora02Frm::askWarning(const QString &title, const QString &message)
-{
-    return m_dialogs->askWarning(title, message);
-}
-
-void Tvelmora02Frm::showMessage(const QString &message)
-{
-    m_dialogs->showMessage(message);
-}
-
-void Tvelmora02Frm::showInformation(const QString &title, const QString &message)
-{
-    m_dialogs->showInformation(title, message);
-}
-
-void Tvelmora02Frm::showError(const QString &message)
-{
-    m_dialogs->showError(message);
-}
-
 void Tvelmora02Frm::switchToScreen(const QString &scrnID)
 {
     m_switchedScreen = scrnID;
@@ -641,7 +578,7 @@ void Tvelmora02Frm::showCellPicture(int row, int column, const QString &file)
     QWidget *control = cellControl(row, column);
     if (!control)
         return;
-    const TCellAttr &cell = m_model.grid().at(row, column);
+    const TCellAttr &cell = model().grid().at(row, column);
     showPictureOver(control, cell.Address, QSize(cell.Width, cell.Height), file);
 }
 

@@ -1,8 +1,8 @@
 // Entry screen (Tvelmora02Frm).
 #pragma once
 
-#include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
+#include "core/entry/entrydocument.h"
+#include "core/screen/screenport.h"
 #include "ui/keypad/keypad.h"
 
 #include <QDialog>
@@ -21,8 +21,6 @@ namespace velmora {
 class CellEvents;
 class CellInput;
 class CommandRunner;
-class Downloader;
-class FormulaEngine;
 class RecordStore;
 class TCameraCaptureFrm;
 class TColorSpeedButton;
@@ -33,11 +31,12 @@ class TxComboBox;
 class TxPanel;
 class WantedSizeKeeper;
 
-// The entry screen: a fixed frame (top bar with the document name, keyboard button and screen
-// list; the header area sH; the data area sV; the landscape and portrait keypad panels; the
-// lock panel) and one control per cell of the shown screen, built from the screen definition
-// each time the form is shown. Results: 3 back to the lists, 4 open the document again on the
-// screen in switchedScreen().
+// The entry screen: the view of one EntryDocument (which owns the model, the record store, the
+// command runner and the input cycle). It holds a fixed frame (top bar with the document name,
+// keyboard button and screen list; the header area sH; the data area sV; the landscape and portrait
+// keypad panels; the lock panel) and one control per cell of the shown screen, built from the
+// screen definition each time the form is shown. Results: 3 back to the lists, 4 open the document
+// again on the screen in switchedScreen().
 class Tvelmora02Frm : public QDialog, public ScreenPort, private KeyPadHost
 {
     Q_OBJECT
@@ -55,18 +54,24 @@ public:
                   QWidget *loadingScreen = nullptr, QWidget *parent = nullptr);
     ~Tvelmora02Frm() override;
 
-    EntryModel &model() { return m_model; }
-    RecordStore &records() { return *m_records; }
-    CommandRunner &runner() { return *m_runner; }
+    EntryDocument &document() { return *m_document; }
+    EntryModel &model() { return m_document->model(); }
+    const EntryModel &model() const { return m_document->model(); }
+    RecordStore &records() { return m_document->records(); }
+    CommandRunner &runner() { return m_document->runner(); }
 
     // Filled by the selection screen before FormShow.
     void setDocumentName(const QString &name);
     TxComboBox *scrnList() const { return m_scrnList; }
     TxComboBox *scrnIDList() const { return m_scrnIDList; }
 
-    // Builds the screen from its definition: configuration, record table, screen list, header,
-    // window size and orientation, cells and their controls, areas, on-load lines, keypad and
-    // start focus. Throws velmora::Error (naming file, line and field of a bad definition).
+    // Opens the document's screen and builds it from its definition: the document reads the
+    // configuration, the record table and the definition; the screen selects its entry in the
+    // screen list, sets window size and orientation, makes the cells' controls, and lets the
+    // document run its on-load lines and focus the start cell. Throws velmora::Error (naming
+    // file, line and field of a bad definition). The form state's GrpID, DocID and ScrnID name
+    // the screen when no reference is given.
+    void FormShow(const DocumentRef &document);
     void FormShow();
 
     void KeyPadShow(bool flg);
@@ -83,7 +88,7 @@ public:
     void docNameClick();
 
     KeyPad &keyPad() { return *m_keys; }
-    CellInput &cellInput() { return *m_input; }
+    CellInput &cellInput() { return m_document->input(); }
     CellEvents &cellEvents() { return *m_events; }
 
     // The screen a "changescreen" asked for, when the form ended with result 4. A switch asked
@@ -112,15 +117,8 @@ public:
     int scrollRange() const { return m_scrollRange; }
 
     // ScreenPort
-    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                  const QString &noCaption = QString()) override;
-    bool askWarning(const QString &title, const QString &message) override;
-    void showMessage(const QString &message) override;
-    void showInformation(const QString &title, const QString &message) override;
-    void showError(const QString &message) override;
-    Acceptance askAcceptance(const QString &message) override;
-    ApprovalAnswer runApproval(const ApprovalRequest &request) override;
-    void showCellValue(int row, int column) override;
+    Dialogs &dialogs() override { return *m_dialogs; }
+    void cellValueChanged(int row, int column, ValueView view) override;
     void showEditText(int row, int column, const QString &text) override;
     void setCellChecked(int row, int column, bool checked) override;
     void setCellColors(int row, int column, const ColorPair &colors) override;
@@ -170,7 +168,6 @@ private:
     void layoutFrame();
     void selectShownScreen();
     void buildControls(const QString &headerBorder, const QString &dataBorder);
-    void focusStartCell();
     void scrnListChange();
 
     // KeyPadHost
@@ -188,16 +185,11 @@ private:
     void turnForDocument(bool portrait);
     bool switchRequested() const { return result() == ResultSwitchScreen; }
 
-    EntryModel m_model;
     TvelmoraDBFrm &m_db;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs *m_dialogs;
     QPointer<QWidget> m_loadingScreen;
-    std::unique_ptr<RecordStore> m_records;
-    std::unique_ptr<FormulaEngine> m_serverFormulas; // calculations in server mode
-    std::unique_ptr<Downloader> m_downloads; // server pictures and PDFs, through the HTTP client
-    std::unique_ptr<CommandRunner> m_runner;
-    std::unique_ptr<CellInput> m_input;
+    std::unique_ptr<EntryDocument> m_document;
     QHash<quint32, QWidget *> m_controls; // by row * 1000 + column
 
     QScrollArea *m_sT = nullptr;

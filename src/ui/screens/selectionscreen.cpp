@@ -211,11 +211,7 @@ int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &document
             loading->showNow();
         else if (m_loadingScreen)
             m_loadingScreen->show();
-        EntryFormState &state = form->model().state();
-        state.GrpID = groupId;
-        state.DocID = documentId;
-        state.ScrnID = !m_scrnID.isEmpty() ? m_scrnID : ids.value(0);
-        form->FormShow();
+        form->FormShow({groupId, documentId, !m_scrnID.isEmpty() ? m_scrnID : ids.value(0)});
     } catch (const Error &e) {
         showError(e.message());
         m_scrnID.clear();

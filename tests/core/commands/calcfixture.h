@@ -41,7 +41,7 @@ protected:
         }
     }
 
-    CommandRunner calcRunner{model, port, records};
+    CommandRunner calcRunner{model, port, records, document, CommandRegistry::standard()};
 };
 
 } // namespace velmora::test

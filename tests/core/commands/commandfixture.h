@@ -3,10 +3,11 @@
 #include "core/commands/commandregistry.h"
 #include "core/commands/commandrunner.h"
 #include "core/common/error.h"
+#include "core/entry/entrydocument.h"
 #include "core/model/entrymodel.h"
-#include "core/model/screenport.h"
 #include "core/records/recordstore.h"
 #include "core/records/sqlitedatabase.h"
+#include "core/screen/screenport.h"
 #include "support/fakescreen.h"
 #include "support/gridcells.h"
 
@@ -51,7 +52,7 @@ inline CommandRegistry probeRegistry(std::vector<QStringList> &calls)
     return registry;
 }
 
-// A real entry screen model with a record store in a fresh database, and a runner on it.
+// A real entry document (model, record store in a fresh database, runner) on a fake screen.
 class CommandFixture : public ::testing::Test
 {
 protected:
@@ -95,12 +96,13 @@ protected:
     QTemporaryDir dir;
     SqliteDatabase db{dir.filePath(QStringLiteral("vm.db"))};
     Session session;
-    EntryModel model{session};
     FakeScreen port = strictScreen();
-    RecordStore records{db, model, &port};
     std::vector<QStringList> calls;
     CommandRegistry registry = probeRegistry(calls);
-    CommandRunner runner{model, port, records, registry};
+    EntryDocument document{session, db, port, registry};
+    EntryModel &model = document.model();
+    RecordStore &records = document.records();
+    CommandRunner &runner = document.runner();
 };
 
 } // namespace velmora::test

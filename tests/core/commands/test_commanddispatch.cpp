@@ -1,5 +1,6 @@
 #include "core/commands/commandfixture.h"
 #include "core/commands/commandparser.h"
+#include "core/entry/entrydocument.h"
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -117,12 +118,11 @@ TEST_F(DispatchErrors, ALineThatKeepsRunningItselfEndsWithAnError)
 TEST(CommandTables, GetCommandParsesIntoCmdAndResetsWhatWasThere)
 {
     Session session;
-    EntryModel model{session};
     test::FakeScreen port = test::strictScreen();
     QTemporaryDir dir;
     SqliteDatabase db{dir.filePath(u"vm.db"_s)};
-    RecordStore records{db, model, &port};
-    CommandRunner runner{model, port, records};
+    EntryDocument document{session, db, port};
+    CommandRunner &runner = document.runner();
 
     EXPECT_EQ(runner.getCommand(uR"~(a("1");b;c()x;d("2"))~"_s), 3);
     EXPECT_EQ(runner.Cmd[0].Name, u"a"_s);

@@ -4,7 +4,6 @@
 #include "core/commands/mediacommands.h"
 #include "core/exchange/httpclient.h"
 #include "core/media/downloader.h"
-#include "core/model/setdatabyattrtype.h"
 #include "support/qstringprinter.h"
 #include "support/tinyhttpserver.h"
 
@@ -117,11 +116,11 @@ TEST_F(MediaCommands, StoredPhotoOfAPictureCellIsShownInItsEnteredLook)
     cell.ColorEntered = u"#00FF00"_s;
     cell.FontColorEntered = u"#000000"_s;
     cell.cmdID = ENTRY_PICTURE;
-    SetDataByAttrType(model, &port, 0, 0, u"photo1"_s, u"photo1"_s);
+    document.setValue({0, 0}, u"photo1"_s, u"photo1"_s);
     EXPECT_EQ(port.pictures, picture(u"image/photo1.jpg"_s));
 
     // A photo that is gone is reported; the value is stored all the same.
-    SetDataByAttrType(model, &port, 0, 0, u"photo2"_s, u"photo2"_s);
+    document.setValue({0, 0}, u"photo2"_s, u"photo2"_s);
     EXPECT_EQ(cell.Data, u"photo2"_s);
     ASSERT_EQ(port.errors.size(), 1);
     EXPECT_TRUE(port.errors[0].contains(at(u"image/photo2.jpg"_s)));
@@ -129,10 +128,10 @@ TEST_F(MediaCommands, StoredPhotoOfAPictureCellIsShownInItsEnteredLook)
     // Another kind of value, or the normal look, shows no picture.
     port.pictures.clear();
     cell.cmdID = ENTRY_ORDINARY;
-    SetDataByAttrType(model, &port, 0, 0, u"photo1"_s, u"photo1"_s);
+    document.setValue({0, 0}, u"photo1"_s, u"photo1"_s);
     cell.cmdID = ENTRY_PICTURE;
     cell.FontColorEntered = cell.ColorEntered;
-    SetDataByAttrType(model, &port, 0, 0, u"photo1"_s, u"photo1"_s);
+    document.setValue({0, 0}, u"photo1"_s, u"photo1"_s);
     EXPECT_TRUE(port.pictures.empty());
 }
 

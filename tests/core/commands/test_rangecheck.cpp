@@ -244,7 +244,6 @@ TEST_F(RangeCheck, AnApprovedValueIsStoredWithItsReason)
     EXPECT_EQ(checked().cmdID, ENTRY_OUT_OF_RANGE_APPROVED);
     EXPECT_FALSE(model.state().outOfRange);
     EXPECT_EQ(written(), QStringList{u"4|再測定で確認"_s});
-    EXPECT_TRUE(model.state().empCode.isEmpty()); // the lists live only while the flow runs
 }
 
 TEST_F(RangeCheck, CancelledOrHeldApprovalsKeepTheValueBack)
@@ -317,7 +316,6 @@ TEST_F(RangeCheck, AuthenticationSendsCodePasswordAndJobEvenOutsideServerMode)
     EXPECT_EQ(http.requests[1].key(), u"\x02"
                                       "E001,pw,1,検査\x03"_s);
     EXPECT_EQ(http.requests[1].value(), u"\x02%empNM:\x03"_s);
-    EXPECT_TRUE(model.state().phpData.isEmpty());
 }
 
 TEST_F(RangeCheck, ATransportFailureDuringAuthenticationReachesTheDialog)

@@ -145,7 +145,7 @@ TEST_F(PhpServerTest, DataLinkReadsTwentyFieldsOfAPart)
 
 TEST_F(PhpServerTest, ListCellsTakeTheServersEntries)
 {
-    CellInput input{model, records, runner, port};
+    CellInput &input = document.input();
     input.enterList({0, 4});
     ASSERT_EQ(port.listItems.size(), 1u);
     EXPECT_EQ(std::get<2>(port.listItems[0]),

@@ -34,7 +34,7 @@ protected:
         return {cell.Row, cell.Column};
     }
 
-    CellInput input{model, records, runner, port};
+    CellInput &input = document.input();
 };
 
 TEST_F(CellInputTest, EnterFormatsStoresWritesRunsTheLineAndMovesOn)

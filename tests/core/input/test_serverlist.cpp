@@ -38,7 +38,7 @@ protected:
     }
 
     test::FakeTransport server;
-    CellInput input{model, records, runner, port};
+    CellInput &input = document.input();
 };
 
 TEST_F(ServerList, EachEntryAsksTheScriptForTheKeyAndFillsByTheListRule)

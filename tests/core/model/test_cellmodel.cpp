@@ -1,9 +1,14 @@
 #include "core/common/error.h"
+#include "core/model/cellrules.h"
 #include "core/model/color.h"
 #include "core/model/entrymodel.h"
 #include "support/gridcells.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -71,6 +76,53 @@ TEST_F(CellModel, LaterRowWinsAndFailedLookupKeepsCurrRow)
     EXPECT_TRUE(model.GetCellInfoTemp(u"@R3"_s, kNoTag));
     EXPECT_EQ(session.CellInfoTemp.Row, 3);
     EXPECT_EQ(session.CellInfo.Row, -1);
+}
+
+// Lookups by address, tag and group go through the grid's index: it must answer as a walk in
+// scan order would, and follow a definition changed after an earlier lookup.
+TEST_F(CellModel, IndexedLookupsAnswerAsTheScanOrderAndFollowDefinitionChanges)
+{
+    put(0, 0, u"M"_s, u"@A"_s).TagID = 5;
+    put(0, 1, u"N"_s, u"@T"_s).TagID = 7;
+    put(1, 0, u"N"_s, u"@A"_s).TagID = 7;
+    put(1, 1, u"X"_s, u"@B"_s).CheckBoxGroupID = u"g"_s;
+    put(2, 0, u"X"_s, u"@C"_s).CheckBoxGroupID = u"g"_s;
+    put(2, 1, u"G"_s, u"@D"_s).CheckBoxGroupID = u"g"_s;
+    struct Case {
+        const char16_t *address;
+        int tag;
+        int row;
+        int column;
+    } cases[] = {
+        {u"@A", kNoTag, 1, 0}, // a later row wins
+        {u"@T", 5, 0, 0},      // address and tag in one row: the first of the row
+        {u"@NONE", 7, 1, 0},   // by tag alone, the later row
+        {u"@T", kNoTag, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.address).toStdString() + " " + std::to_string(c.tag));
+        ASSERT_TRUE(model.GetCellInfo(QString::fromUtf16(c.address), c.tag));
+        EXPECT_EQ(std::make_pair(session.CellInfo.Row, session.CellInfo.Column),
+                  std::make_pair(c.row, c.column));
+    }
+    CellPlace place;
+    ASSERT_TRUE(findCellByTag(model.grid(), 7, &place));
+    EXPECT_EQ(place, (CellPlace{0, 1})); // the first in scan order
+    EXPECT_EQ(groupMembers(model.grid(), CellKind::CheckBox, u"g"_s, {1, 1}),
+              (std::vector<CellPlace>{{2, 0}}));
+
+    // A definition changed after those lookups is seen by the next one.
+    model.grid().cell(0, 1).Address = u"@RENAMED"_s;
+    model.grid().cell(0, 0).CheckBoxGroupID = u"g"_s;
+    model.grid().cell(0, 0).setCellType(u"X"_s);
+    EXPECT_FALSE(model.GetCellInfo(u"@T"_s, kNoTag));
+    EXPECT_TRUE(model.GetCellInfo(u"@RENAMED"_s, kNoTag));
+    EXPECT_EQ(groupMembers(model.grid(), CellKind::CheckBox, u"g"_s, {1, 1}),
+              (std::vector<CellPlace>{{0, 0}, {2, 0}}));
+    // A cell put behind a gap stays out, as it does for a walk.
+    put(4, 0, u"M"_s, u"@BEHIND"_s);
+    EXPECT_FALSE(model.GetCellInfo(u"@BEHIND"_s, kNoTag));
+    EXPECT_EQ(model.GetDataByAddress(-1, u"@BEHIND"_s), QString());
 }
 
 TEST_F(CellModel, EmptyAddressMatchesOnlyInValueLookups)

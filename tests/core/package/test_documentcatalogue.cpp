@@ -1,9 +1,9 @@
-#include "core/common/nullvalues.h"
-#include "core/records/datamodule.h"
-#include "core/package/documentcatalogue.h"
 #include "core/common/error.h"
+#include "core/common/nullvalues.h"
 #include "core/model/entrymodel.h"
+#include "core/package/documentcatalogue.h"
 #include "core/package/screenloader.h"
+#include "core/records/datamodule.h"
 #include "support/mariadbserver.h"
 #include "support/packagebuilder.h"
 

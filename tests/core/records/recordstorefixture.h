@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/entry/entrydocument.h"
 #include "core/model/entrymodel.h"
 #include "core/records/recordstore.h"
 #include "support/fakescreen.h"
@@ -12,7 +13,7 @@
 
 namespace velmora::test {
 
-// One entry screen on a fresh database: the key cell @LOT (holding L1) at (0,0), input cells
+// One entry document on a fresh database: the key cell @LOT (holding L1) at (0,0), input cells
 // @A (M) and @B (N) beside it, and the record key set to @LOT.
 class RecordStoreTest : public ::testing::Test
 {
@@ -97,9 +98,10 @@ protected:
     QTemporaryDir dir;
     SqliteDatabase db{dbPath()};
     Session session;
-    EntryModel model{session};
     FakeScreen port;
-    RecordStore store{db, model, &port};
+    EntryDocument document{session, db, port};
+    EntryModel &model = document.model();
+    RecordStore &store = document.records();
 };
 
 } // namespace velmora::test

@@ -22,7 +22,7 @@ int writeStream(const QString &path, int first)
     stream::defineScreen(model);
     // Checkpoints every few writes, so that kills land inside checkpoints too.
     db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16;"));
-    RecordStore store(db, model, nullptr);
+    RecordStore store(db, model);
     store.createTable();
     for (int i = first;; ++i) {
         stream::write(store, model, i);

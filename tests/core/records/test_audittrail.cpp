@@ -131,7 +131,7 @@ TEST_F(AuditTrailTest, AFileOfTheFirstVersionGainsTheHistoryAndKeepsItsRows)
                 "PRAGMA user_version = 1;"_s);
     }
     SqliteDatabase v1(path);
-    RecordStore upgraded(v1, model, nullptr);
+    RecordStore upgraded(v1, model);
     upgraded.createTable();
     EXPECT_EQ(RecordSchema::version(v1), RecordSchema::currentVersion());
     model.grid().cell(0, 1).Data = u"new"_s;

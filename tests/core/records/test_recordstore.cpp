@@ -44,7 +44,7 @@ TEST_F(RecordStoreTest, AFileFromBeforeVersionsKeepsItsRowsAndGetsTheCurrentVers
         old.exec(u"insert into vmData values ('D','1','k','S','@A',1,'kept');"_s);
     }
     SqliteDatabase old(oldPath);
-    RecordStore oldStore(old, model, nullptr);
+    RecordStore oldStore(old, model);
     oldStore.createTable();
     EXPECT_EQ(version(old), RecordStore::currentSchemaVersion());
     SqliteStatement rows = old.prepare(u"select Dat from vmData"_s);
@@ -138,7 +138,7 @@ TEST_F(RecordStoreTest, IncompleteKeyNeitherWritesNorReads)
         model.setKey(QString::fromUtf16(c.keys));
         model.grid().cell(0, 0).Data = QString::fromUtf16(c.lot);
         commit(0, 1, u"typed"_s);
-        store.read();
+        document.readRecord();
         EXPECT_EQ(rowCount(), 1);
         EXPECT_EQ(model.grid().at(0, 1).Data, u"typed"_s);
         EXPECT_TRUE(port.shown.empty());
@@ -180,7 +180,7 @@ TEST_F(RecordStoreTest, ReadLeavesTheHighestCountInTheCellAndWriteUpdatesThatRow
     model.grid().cell(0, 1).Cnt = 0;
     model.grid().cell(0, 1).Data.clear();
 
-    store.read();
+    document.readRecord();
     EXPECT_EQ(model.grid().at(0, 1).Cnt, 1);
     EXPECT_EQ(model.grid().at(0, 1).Data, u"one"_s);
     commit(0, 1, u"uno"_s);
@@ -219,7 +219,7 @@ TEST_F(RecordStoreTest, ReadPlacesRowsByTheirStoredRowAndColumn)
             "NULL,NULL);"_s);
     model.grid().cell(0, 0).cmdID = 9;
 
-    store.read();
+    document.readRecord();
     const TCellAttr &placed = model.grid().at(1, 1);
     EXPECT_EQ(placed.Cnt, 3);
     EXPECT_EQ(placed.Data, u"x"_s);
@@ -260,7 +260,7 @@ TEST_F(RecordStoreTest, ClearEmptiesInputCellsInMemoryOnly)
     }
     const QString before = dump();
 
-    store.clear();
+    document.clearRecord();
     EXPECT_EQ(dump(), before);
     for (int column : {0, 1, 2}) {
         const TCellAttr &cell = model.grid().at(0, column);
@@ -277,7 +277,7 @@ TEST_F(RecordStoreTest, ClearEmptiesInputCellsInMemoryOnly)
     EXPECT_EQ(port.shown, (std::vector<test::FakeScreen::Place>{{0, 0}, {0, 1}, {0, 2}}));
 
     model.grid().cell(0, 0).Data = u"L1"_s; // the worker enters the key again
-    store.read();
+    document.readRecord();
     EXPECT_EQ(model.grid().at(0, 1).Data, u"v1"_s);
     EXPECT_EQ(model.grid().at(0, 2).DataFormatted, u"[v2]"_s);
 }
@@ -302,7 +302,7 @@ TEST_F(RecordStoreTest, ClearFocusesTheStartCellAndSetsTheKeypad)
         port.keyPad.clear();
         model.state().StartAddress = QString::fromUtf16(c.start);
         model.state().KeyBoardShow = QString::fromUtf16(c.keyboard);
-        store.clear();
+        document.clearRecord();
         EXPECT_EQ(port.focused, c.focused) << model.state().StartAddress.toStdString();
         EXPECT_EQ(port.keyPad, c.keyPad) << model.state().StartAddress.toStdString();
     }
@@ -340,7 +340,7 @@ TEST_F(RecordStoreTest, AnyCharacterIsStoredAndReadBackExactly)
         cell.RC.clear();
         cell.cmd.clear();
 
-        store.read();
+        document.readRecord();
         EXPECT_EQ(cell.Data, text);
         EXPECT_EQ(cell.DataFormatted, u"["_s + text + u"]"_s);
         EXPECT_EQ(cell.DataDefault, text);

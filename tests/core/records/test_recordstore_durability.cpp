@@ -180,13 +180,14 @@ TEST_F(RecordStoreTest, ReadOnlyDatabaseFailsEveryWriteAndStillReads)
     const std::unique_ptr<SqliteDatabase> readOnlyDb = openAsUnprivileged(dbPath());
     ASSERT_TRUE(readOnlyDb);
     EXPECT_TRUE(readOnlyDb->isReadOnly());
-    RecordStore readOnlyStore(*readOnlyDb, model, &port);
+    RecordStore readOnlyStore(*readOnlyDb, model);
     readOnlyStore.createTable();
 
     expectWriteFailure(readOnlyStore, model, dbPath(), u"書き込みが禁止されています"_s);
     expectWriteFailure(readOnlyStore, model, dbPath(), u"書き込みが禁止されています"_s);
-    readOnlyStore.read();
-    EXPECT_EQ(model.grid().at(0, 1).Data, u"stored before"_s);
+    const std::vector<StoredValue> read = readOnlyStore.read();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].data, u"stored before"_s);
     EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"Dat"_s), u"text:stored before"_s);
     QFile::setPermissions(dbPath(), readOnly | QFile::WriteOwner);
 }

@@ -25,7 +25,7 @@ int writeUntilThePowerGoes(const QString &path, int first, std::map<stream::Cell
         SqliteDatabase db(path, PowerLossVfs::name());
         // Checkpoints every few writes, so that cuts land inside checkpoints too.
         db.exec(u"PRAGMA wal_autocheckpoint=16;"_s);
-        RecordStore store(db, model, nullptr);
+        RecordStore store(db, model);
         store.createTable();
         for (;; ++i) {
             stream::write(store, model, i);

@@ -1,9 +1,9 @@
 // The coloured buttons: the speed button's face and the bitmap button's colour in every state.
 
 #include "pixels.h"
+#include "support/paintcounter.h"
 #include "ui/controls/bitbtnex.h"
 #include "ui/controls/colorspeedbutton.h"
-#include "support/paintcounter.h"
 
 #include <QDialog>
 #include <QLineEdit>

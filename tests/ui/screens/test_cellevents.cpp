@@ -310,9 +310,6 @@ TEST_F(InputScreenTest, OnScreenKeyboardFollowsFreeTextCells)
         EXPECT_TRUE(dialogs.errors.isEmpty());
         form.reset();
     }
-    EXPECT_EQ(TouchKeyboard::commandFromSetting(u" None "_s), QString());
-    EXPECT_EQ(TouchKeyboard::commandFromSetting(u"onboard --size=800x300"_s),
-              u"onboard --size=800x300"_s);
 }
 
 // Each kind of cell with a line that fails: the error is shown and the worker stays on the

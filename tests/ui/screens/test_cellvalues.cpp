@@ -1,5 +1,4 @@
 // Storing a value into a cell shows it the way the cell's control needs.
-#include "core/model/setdatabyattrtype.h"
 #include "support/fakescreen.h"
 #include "support/terminalfixture.h"
 #include "ui/controls/colorspeedbutton.h"
@@ -68,7 +67,7 @@ protected:
 
     void set(int column, const QString &data, const QString &formatted)
     {
-        SetDataByAttrType(form->model(), form.get(), 0, column, data, formatted);
+        form->document().setValue({0, column}, data, formatted);
         EXPECT_EQ(form->model().grid().at(0, column).Data, data);
         EXPECT_EQ(form->model().grid().at(0, column).DataFormatted, formatted);
     }

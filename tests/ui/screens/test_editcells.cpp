@@ -1,7 +1,6 @@
 // Edit cells on a real entry screen: only the cell being edited holds an editor, the input method
 // serves only free-text cells, and a value the program shows in another cell reaches it while
 // the focus stays where it is.
-#include "core/model/setdatabyattrtype.h"
 #include "support/inputscreen.h"
 
 #include <QInputMethodQueryEvent>
@@ -87,7 +86,7 @@ TEST_F(EditCells, ProgramValueReachesACellThatIsNotBeingEdited)
 {
     focus(0, 1);
     QTest::keyClicks(edit(0, 1), u"7"_s);
-    SetDataByAttrType(form->model(), form.get(), 0, 2, u"改訂 2"_s, u"改訂 2"_s);
+    form->document().setValue({0, 2}, u"改訂 2"_s, u"改訂 2"_s);
 
     EXPECT_EQ(edit(0, 2)->text(), u"改訂 2"_s);
     EXPECT_EQ(edit(0, 2)->editor(), nullptr);

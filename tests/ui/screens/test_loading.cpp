@@ -7,6 +7,7 @@
 #include "ui/screens/loadingscreen.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ TEST(LoadingScreen, LargeScreensShowTheirBuildFilledAndSmallOnesNoStrip)
 {
     EXPECT_EQ(progressAfterBuilding(Tvelmora04Frm::LargeScreenCells), 1.0);
     EXPECT_EQ(progressAfterBuilding(Tvelmora04Frm::LargeScreenCells - 1), -1);
+}
+
+TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)
+{
+    Tvelmora04Frm loading;
+    loading.show();
+    const auto labels = loading.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->text(), QStringLiteral("Now Loading..."));
+    EXPECT_EQ(labels[0]->geometry(), loading.rect());
+    EXPECT_EQ(labels[0]->palette().color(QPalette::WindowText), QColor(102, 204, 255));
 }
 
 } // namespace

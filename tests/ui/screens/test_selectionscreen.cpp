@@ -1,12 +1,12 @@
 #include "support/fakescreen.h"
 #include "support/mariadbserver.h"
-#include "ui/screens/wantedsizekeeper.h"
-#include "ui/screens/selectionscreen.h"
-#include "ui/controls/xcombobox.h"
-#include "ui/screens/entryscreen.h"
 #include "support/primarydisplayscope.h"
 #include "support/terminalfixture.h"
+#include "ui/controls/xcombobox.h"
+#include "ui/screens/entryscreen.h"
 #include "ui/screens/primarydisplay.h"
+#include "ui/screens/selectionscreen.h"
+#include "ui/screens/wantedsizekeeper.h"
 
 #include <QFile>
 #include <QLabel>

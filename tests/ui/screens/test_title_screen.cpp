@@ -1,25 +1,19 @@
-// The title and loading screens: the date, the menu buttons, the orientation on show, and the
-// wanted window size kept through display changes.
+// The title screen: the date, the upload line, the menu buttons and the orientation on show; and
+// the program's start-up settings.
 
 #include "app/startup.h"
 #include "core/records/recordschema.h"
 #include "core/records/sqlitedatabase.h"
 #include "core/upload/uploadservice.h"
 #include "support/fakeuploadtransport.h"
-#include "support/paintcounter.h"
 #include "support/primarydisplayscope.h"
 #include "ui/controls/bitbtnex.h"
-#include "ui/screens/loadingscreen.h"
 #include "ui/screens/primarydisplay.h"
 #include "ui/screens/settingsscreen.h"
 #include "ui/screens/titlescreen.h"
-#include "ui/screens/waitcursor.h"
-#include "ui/screens/wantedsizekeeper.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -186,76 +180,6 @@ TEST(Application, WindowTitlesCarryNoProgramName)
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("VELMORA"));
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
-}
-
-TEST(WaitCursor, ShowsTheBusyCursorAndDrawsWhatIsPendingFirst)
-{
-    QWidget window;
-    window.resize(100, 60);
-    window.show();
-    QApplication::processEvents();
-    velmora::test::PaintCounter counter;
-    window.installEventFilter(&counter);
-    window.update(); // a change waiting for the event loop, which stands still during the wait
-
-    WaitCursor cursor;
-    cursor.busyBegin();
-    EXPECT_GE(counter.paints, 1);
-    ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    cursor.busyBegin();
-    cursor.busyEnd();
-    EXPECT_NE(QApplication::overrideCursor(), nullptr) << "a nested wait keeps the cursor";
-    cursor.busyEnd();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST(LoadingScreen, ShowsNowLoadingOverTheWholeWindow)
-{
-    Tvelmora04Frm loading;
-    loading.show();
-    const auto labels = loading.findChildren<QLabel *>();
-    ASSERT_EQ(labels.size(), 1);
-    EXPECT_EQ(labels[0]->text(), QStringLiteral("Now Loading..."));
-    EXPECT_EQ(labels[0]->geometry(), loading.rect());
-    EXPECT_EQ(labels[0]->palette().color(QPalette::WindowText), QColor(102, 204, 255));
-}
-
-// Every full-screen window: shown, it records the display and wants 1280 x 768; a display notice
-// with a new size brings it back to that size, one without a new size changes nothing.
-template <typename Screen> void expectWantedSizeKept(Screen &screen)
-{
-    screen.show();
-    WantedSizeKeeper *keeper = screen.sizeKeeper();
-    const QSize display = QGuiApplication::primaryScreen()->size();
-    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), display);
-    EXPECT_EQ(QSize(keeper->FOWidth, keeper->FOHeight), QSize(1280, 768));
-
-    screen.resize(700, 1100); // what turning the display did to the window
-    EXPECT_FALSE(keeper->displayChanged(display)) << "same display size: nothing to do";
-    EXPECT_EQ(screen.size(), QSize(700, 1100));
-    keeper->onDisplayNotice();
-    EXPECT_EQ(screen.size(), QSize(700, 1100));
-
-    EXPECT_TRUE(keeper->displayChanged(QSize(800, 1280)));
-    EXPECT_EQ(screen.frameGeometry().size(), QSize(1280, 768));
-    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), QSize(800, 1280));
-
-    screen.resize(640, 480);
-    EXPECT_TRUE(keeper->displayChanged(display)) << "and back again";
-    EXPECT_EQ(screen.frameGeometry().size(), QSize(1280, 768));
-}
-
-TEST(WantedSize, TitleScreenKeepsItsSizeWhenTheDisplayChanges)
-{
-    Tvelmora00Frm title(NoIni);
-    expectWantedSizeKept(title);
-}
-
-TEST(WantedSize, LoadingScreenKeepsItsSizeWhenTheDisplayChanges)
-{
-    Tvelmora04Frm loading;
-    expectWantedSizeKept(loading);
 }
 
 } // namespace

@@ -1,77 +1,36 @@
 #pragma once
 
-#include "core/media/chartgeometry.h"
-#include "core/model/cellrules.h"
+#include "core/screen/chartinput.h"
+#include "core/screen/colorpair.h"
+#include "core/screen/dialogs.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace velmora {
 
-// How the worker answered the acceptance question of a value outside its warning limits.
-enum class Acceptance {
-    Accepted,  // "受領"
-    Cancelled, // "取消"
-    Closed,    // the box went away without either button
-};
-
-// Results of the approval dialog.
-inline constexpr int APPROVAL_APPROVED = 1;
-inline constexpr int APPROVAL_CANCELLED = 2;
-inline constexpr int APPROVAL_ON_HOLD = 4;
-
-// What the approval dialog offers: its message, the employees who may approve (codes and names
-// side by side) and the server check of a chosen employee's password, which answers true when
-// that employee may approve the value. The check throws velmora::Error when the exchange fails.
-struct ApprovalRequest {
-    QString message;
-    QStringList empCode;
-    QStringList empName;
-    std::function<bool(const QString &code, const QString &password)> authenticate;
-};
-
-// The dialog's result (APPROVAL_*) and the reason the worker typed.
-struct ApprovalAnswer {
-    int result = APPROVAL_CANCELLED;
-    QString reason;
-};
-
-// The modal boxes a screen shows: Yes/No questions, messages and the general error display.
-// Every screen asks through this interface, so tests answer questions without a person.
-class Dialogs
-{
-public:
-    virtual ~Dialogs() = default;
-
-    // A Yes/No question centred on the screen; the buttons may carry other captions (empty
-    // captions keep the usual Yes and No).
-    virtual bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                          const QString &noCaption = QString()) = 0;
-    // A titled Yes/No warning whose default button is No.
-    virtual bool askWarning(const QString &title, const QString &message) = 0;
-    // A modal information message.
-    virtual void showMessage(const QString &message) = 0;
-    // A modal information message under its own caption.
-    virtual void showInformation(const QString &title, const QString &message) = 0;
-    // The general error display: an error that ended a command line or handler.
-    virtual void showError(const QString &message) = 0;
-    // The warning box of a value outside its warning limits: "受領" or "取消" ("取消" focused).
-    virtual Acceptance askAcceptance(const QString &message) = 0;
-    // The modal approval dialog of a value outside its approval limits.
-    virtual ApprovalAnswer runApproval(const ApprovalRequest &request) = 0;
+// What the screen does with a changed value.
+enum class ValueView {
+    Show,  // the program set it: the control shows it
+    Leave, // the control shows it already (the worker typed, picked or tapped it), another call
+           // shows it (a picture), or it changes unseen
 };
 
 // The one way the core reaches the entry screen. The entry screen implements it with real
 // widgets; tests implement it (tests/support/fakescreen.h) to watch what would be shown and to
 // answer questions.
-class ScreenPort : public Dialogs
+class ScreenPort
 {
 public:
-    // Shows the model's current value of a cell in its control, with the colours of a value
-    // (the display half of storing).
-    virtual void showCellValue(int row, int column) = 0;
+    virtual ~ScreenPort() = default;
+
+    // The modal boxes of the screen.
+    virtual Dialogs &dialogs() = 0;
+
+    // A cell's value has changed in the model: told once for every write. With ValueView::Show
+    // the control shows the new value with the colours of a value (the display half of
+    // storing); with ValueView::Leave the control is left as it is.
+    virtual void cellValueChanged(int row, int column, ValueView view) = 0;
     // Shows a text in an edit cell's control as typed text, colours unchanged.
     virtual void showEditText(int row, int column, const QString &text) = 0;
     // Sets the mark of a check box or the pressed state of a toggle button, colours unchanged.
