@@ -109,8 +109,8 @@ int main(int argc, char **argv)
         const int i = writes++ % kCells;
         const int row = 1 + i / 8;
         const int column = i % 8;
-        const QString data = QString::number(2000 + writes);
-        form.document().setQuietly({row, column}, data, data + QStringLiteral(".0"));
+        const QString value = QString::number(2000 + writes);
+        form.document().setQuietly({row, column}, value, value + QStringLiteral(".0"));
         return bench::timeMs([&] { form.records().write(row, column, 0, QString()); });
     };
     // Each round is one pass over every cell, each side in turn per cell.

@@ -46,6 +46,8 @@ private:
 // and the cell holding it.
 class CellEditorSlot : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit CellEditorSlot(QWidget *window) : QObject(window) {}
     QPointer<CellEditor> editor;

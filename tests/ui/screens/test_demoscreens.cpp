@@ -43,12 +43,9 @@ protected:
         ASSERT_TRUE(form.model().GetCellInfoTemp(address, kNoTag)) << address.toStdString();
         const int row = form.model().session().CellInfoTemp.Row;
         const int column = form.model().session().CellInfoTemp.Column;
-        TCellAttr &cell = form.model().grid().cell(row, column);
-        cell.Data = value;
-        cell.DataFormatted = value;
-        form.showCellValue(row, column);
+        form.document().setValue({row, column}, value, value);
         form.records().write(row, column, 0, QString());
-        form.runner().ExecCommand(cell.onClick);
+        form.runner().ExecCommand(form.model().grid().at(row, column).onClick);
     }
 
     QString value(Tvelmora02Frm &form, const QString &address)

@@ -13,6 +13,7 @@
 #include "ui/screens/titlescreen.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
