@@ -13,7 +13,8 @@ using namespace velmora;
 
 namespace {
 
-const QString NoIni = QStringLiteral("/nonexistent/DatabaseInfo.Ini");
+const ConfigSearch NoConfig{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/user"),
+                            QStringLiteral("/nonexistent/etc")};
 
 // Every full-screen window: shown, it records the display and wants 1280 x 768; a display notice
 // with a new size brings it back to that size, one without a new size changes nothing.
@@ -42,7 +43,7 @@ template <typename Screen> void expectWantedSizeKept(Screen &screen)
 
 TEST(WantedSize, TitleScreenKeepsItsSizeWhenTheDisplayChanges)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     expectWantedSizeKept(title);
 }
 
