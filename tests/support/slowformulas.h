@@ -49,6 +49,10 @@ inline QList<SlowFormula> slowFormulas(int valueBytes)
          filledFormula(QStringLiteral("rtrim(%1,%2)").arg(haystack, trimSet))},
         {QStringLiteral("trim"),
          filledFormula(QStringLiteral("trim(%1,%2)").arg(haystack, trimSet))},
+        // the same made by the shortest text: more calls fit into one formula
+        {QStringLiteral("ltrim, short calls"),
+         filledFormula(QStringLiteral("ltrim(printf('%.%1c','a'),printf('%.%2c','b')||'a')")
+                           .arg(QString::number(text), QString::number(set)))},
         {QStringLiteral("trim of kana"),
          filledFormula(
              QStringLiteral("trim(%1,%2)")

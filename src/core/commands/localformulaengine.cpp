@@ -16,8 +16,6 @@ const QString kTooSlow = QStringLiteral("計算が %1 秒を過ぎたため止�
 const QString kNotOneExpression = QStringLiteral("計算式が一つの式ではありません。");
 const QString kNotFinite = QStringLiteral(
     "計算結果が数値の範囲を超えました（%1）。画面作成データの計算式を確認してください。");
-// Virtual machine steps between two looks at the clock: one, as a single step may be a long call.
-constexpr int kProgressSteps = 1;
 
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
@@ -102,7 +100,7 @@ FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     addMissingMathFunctions();
     sqlite3_set_authorizer(m_db, &FormulaSandbox::authorize, this);
-    sqlite3_progress_handler(m_db, kProgressSteps, &FormulaSandbox::progress, this);
+    sqlite3_progress_handler(m_db, m_limits.progressSteps, &FormulaSandbox::progress, this);
 }
 
 FormulaSandbox::~FormulaSandbox()

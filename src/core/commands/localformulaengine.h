@@ -23,6 +23,9 @@ public:
     struct Limits {
         int timeMs = 1000;        // an evaluation running longer is stopped
         int maxValueBytes = 4000; // largest text or blob a function may make
+        // Steps of the virtual machine between two looks at the clock: one, as a single step may
+        // be a long call.
+        int progressSteps = 1;
     };
 
     explicit FormulaSandbox(Limits limits);
