@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 using namespace velmora;
 
@@ -36,21 +35,20 @@ bool accepted(const QString &formula, FormulaDialect dialect)
     }
 }
 
-// The engine runs with an empty folder of its own as the working folder, so any file it made
-// would show there.
-QDir &workingFolder()
+// What the process has open and what the working folder holds: a file the engine made or kept
+// open would show in either.
+qsizetype fileCount()
 {
-    static QTemporaryDir dir;
-    static QDir folder = [] {
-        QDir::setCurrent(dir.path());
-        return QDir(dir.path());
-    }();
-    return folder;
+    static const QString folder = QDir::currentPath();
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(all).size() +
+           QDir(folder).entryList(all).size();
 }
 
 void evaluateLocally(const QString &formula)
 {
     static LocalFormulaEngine engine;
+    const qsizetype files = fileCount();
     QElapsedTimer clock;
     clock.start();
     try {
@@ -64,15 +62,14 @@ void evaluateLocally(const QString &formula)
     }
     if (clock.elapsed() > kBoundMs)
         fuzz::propertyBroken("a checked formula ran past the bound", formula.left(400));
-    if (!workingFolder().isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-        fuzz::propertyBroken("a formula made a file", formula);
+    if (fileCount() != files)
+        fuzz::propertyBroken("a formula opened or made a file", formula);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    workingFolder();
     const QString formula = fuzz::utf8Text(data, size);
     if (accepted(formula, FormulaDialect::Sqlite))
         evaluateLocally(formula);

@@ -85,6 +85,8 @@ public:
         }
         if (m_expectCastType)
             refuse(u"AS"_s);
+        if (!m_caseDepths.isEmpty())
+            refuse(u"CASE"_s);
         if (!m_parentheses.isEmpty())
             throw Error(kOpenParenthesis);
     }
@@ -184,6 +186,24 @@ private:
         } else if (word == u"in" && nextAfterBlanks() != u'(') {
             // SQLite reads a name after IN as a table.
             refuse(word);
+        } else {
+            checkCaseWord(word);
+        }
+    }
+
+    // WHEN, THEN, ELSE and END only inside a CASE opened at the same bracket depth: elsewhere
+    // both engines read END as a column name.
+    void checkCaseWord(const QString &word)
+    {
+        static const QSet<QString> inside = {u"when"_s, u"then"_s, u"else"_s, u"end"_s};
+        const qsizetype depth = m_parentheses.size();
+        if (word == u"case") {
+            m_caseDepths.append(depth);
+        } else if (inside.contains(word)) {
+            if (m_caseDepths.isEmpty() || m_caseDepths.last() != depth)
+                refuse(word);
+            if (word == u"end")
+                m_caseDepths.removeLast();
         }
     }
 
@@ -248,6 +268,7 @@ private:
     const Vocabulary &m_words;
     qsizetype m_pos = 0;
     QList<Parenthesis> m_parentheses;
+    QList<qsizetype> m_caseDepths; // the bracket depth of each open CASE
     bool m_castOpens = false;
     bool m_expectCastType = false;
 };

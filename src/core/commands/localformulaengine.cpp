@@ -98,6 +98,8 @@ FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
     sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Sorts and temporary results stay in memory: no file is ever opened.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     addMissingMathFunctions();
     sqlite3_set_authorizer(m_db, &FormulaSandbox::authorize, this);
     sqlite3_progress_handler(m_db, m_limits.progressSteps, &FormulaSandbox::progress, this);

@@ -75,6 +75,12 @@ TEST(FormulaCheck, ReadsAFormulaAsEachEngineDoes)
         // a backslash escapes in MariaDB's strings only
         {uR"~('a\' + 1)~"_s, true, false},
         // AS only in CAST, commas only in parentheses, parentheses balanced
+        // CASE words only in a CASE at their own depth: elsewhere END names a column
+        {u"end"_s, false, false},
+        {u"1 + (CASE WHEN 1 THEN (2) END)"_s, true, true},
+        {u"CASE WHEN 1 THEN (2 END)"_s, false, false},
+        {u"CASE WHEN 1 THEN 2"_s, false, false},
+        {u"1 then 2"_s, false, false},
         {u"1 as x"_s, false, false},
         {u"CAST(1 AS vmData)"_s, false, false},
         {u"CAST(1 AS)"_s, false, false},
