@@ -13,8 +13,10 @@ namespace velmora {
 namespace {
 
 const QString kCannotOpen = QStringLiteral("計算用のデータベースを開けません: %1");
+const QString kTooSlow = QStringLiteral("計算が %1 秒を過ぎたため止めました。");
 const QString kNotOneExpression = QStringLiteral("計算式が一つの式ではありません。");
-constexpr int kProgressSteps = 100; // virtual machine steps between two looks at the clock
+const QString kNotFinite = QStringLiteral(
+    "計算結果が数値の範囲を超えました（%1）。画面作成データの計算式を確認してください。");
 
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
@@ -91,14 +93,17 @@ FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
         throw Error(kCannotOpen.arg(message));
     }
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_limits.maxValueBytes);
-    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, kMaxFormulaLength + 64);
+    // Room for a formula of the largest length in UTF-8 and the select around it.
+    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, 3 * kMaxFormulaLength + 64);
     sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Sorts and temporary results stay in memory: no file is ever opened.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     addMissingMathFunctions();
     sqlite3_set_authorizer(m_db, &FormulaSandbox::authorize, this);
-    sqlite3_progress_handler(m_db, kProgressSteps, &FormulaSandbox::progress, this);
+    sqlite3_progress_handler(m_db, m_limits.progressSteps, &FormulaSandbox::progress, this);
 }
 
 FormulaSandbox::~FormulaSandbox()
@@ -125,7 +130,7 @@ int FormulaSandbox::authorize(void *, int action, const char *, const char *func
     if (action == SQLITE_SELECT)
         return SQLITE_OK;
     if (action == SQLITE_FUNCTION && function &&
-        isAllowedFormulaFunction(QString::fromUtf8(function)))
+        isAllowedFormulaFunction(QString::fromUtf8(function), FormulaDialect::Sqlite))
         return SQLITE_OK;
     return SQLITE_DENY;
 }
@@ -138,17 +143,23 @@ int FormulaSandbox::progress(void *self)
 
 QString FormulaSandbox::evaluate(const QString &formula)
 {
-    const QByteArray sql = QStringLiteral("select CAST(%1 AS TEXT) as calc").arg(formula).toUtf8();
+    const QByteArray sql = QStringLiteral("select (%1) as calc").arg(formula).toUtf8();
     m_clock.start();
     sqlite3_stmt *statement = statementFor(sql);
-    if (sqlite3_step(statement) != SQLITE_ROW) {
-        const QString message = lastError(m_db);
+    const int rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) {
+        const QString message =
+            rc == SQLITE_INTERRUPT ? kTooSlow.arg(m_limits.timeMs / 1000.0) : lastError(m_db);
         forget(sql); // stopped or failed half-way: not run again as it is
         throw Error(message);
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
     const QString result = text ? QString::fromUtf8(text) : QString();
+    const bool infinite = sqlite3_column_type(statement, 0) == SQLITE_FLOAT &&
+                          !std::isfinite(sqlite3_column_double(statement, 0));
     sqlite3_reset(statement);
+    if (infinite)
+        throw Error(kNotFinite.arg(result));
     return result;
 }
 
@@ -187,7 +198,7 @@ void FormulaSandbox::forgetAll()
 QString LocalFormulaEngine::evaluate(const QString &formula)
 {
     if (!m_accepted.contains(formula)) {
-        checkFormula(formula);
+        checkFormula(formula, FormulaDialect::Sqlite);
         if (m_accepted.size() >= FormulaSandbox::MaxKeptStatements)
             m_accepted.clear();
         m_accepted.insert(formula);
