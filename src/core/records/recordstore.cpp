@@ -31,14 +31,19 @@ const QString UpsertSql = QStringLiteral(
     "StsSend2='0',DevID='',PsnEnt=excluded.PsnEnt,DateEnt='',TimeEnt='',"
     "RsnCode=excluded.RsnCode;");
 
-// One row of the history for every write, with the value the row held before (NULL when the
-// write creates it). Runs before the upsert, in the same transaction.
+// One row of the history for every write that creates the row or changes its value, its shown
+// text or its parameters, with what the row held before (NULL when the write creates it). A
+// cell left again with the value it has (an empty cell passed through, a switch while a cell
+// has the focus) is written but says nothing new. Runs before the upsert, in the same
+// transaction.
 const QString AuditSql = QStringLiteral(
     "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,"
     "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt) "
     "select ?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15 "
     "from (select 1) left join vmData old on old.DocID=?5 and old.DocVer=?6 and old.KeyDat=?7 "
-    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10;");
+    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10 "
+    "where old.DocID is null or old.Dat is not ?11 or old.DataFmt is not ?12 "
+    "or old.ParamId is not ?13 or old.Param is not ?14;");
 
 const QString FindRecordSql = QStringLiteral(
     "select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)and(ScrnID=?4) limit 1;");

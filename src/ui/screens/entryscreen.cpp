@@ -589,8 +589,8 @@ void Tvelmora02Frm::focusCell(int row, int column)
     }
 }
 
-bool Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
-                             const QString &noCaption)
+QuestionAnswer Tvelmora02Frm::askYesNo(const QString &message, const QString &yesCaption,
+                                       const QString &noCaption)
 {
     return m_dialogs->askYesNo(message, yesCaption, noCaption);
 }

@@ -112,8 +112,8 @@ public:
     int scrollRange() const { return m_scrollRange; }
 
     // ScreenPort
-    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                  const QString &noCaption = QString()) override;
+    QuestionAnswer askYesNo(const QString &message, const QString &yesCaption = QString(),
+                            const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;
