@@ -23,6 +23,8 @@ const REQUIRED = ['DocID', 'DocVer', 'ScrnID', 'Address', 'AuditID', 'DateAud', 
 const LONG_TEXTS = ['KeyDat', 'Dsc', 'Dat', 'DataDef', 'DataFmt', 'Param', 'OldDat', 'OldDataFmt',
     'NewDat', 'NewDataFmt'];
 const ROWS_PER_STATEMENT = 250;
+// The kind of entry of a photo or note record: its value is the picture's ID.
+const PICTURE_PARAM_ID = 7;
 
 final class RefusedRow extends Exception {}
 
@@ -132,7 +134,7 @@ function record_shape(string $terminal): callable
     return function (array $values, array $row) use ($terminal): array {
         $key = array_map(fn($c) => $values[$c], RECORD_KEY);
         return ['row' => array_merge([$terminal, upload_row_key($key)], array_values($values)),
-            'picture' => picture_of($row)];
+            'picture' => picture_of($row), 'photo' => $values['ParamId'] === PICTURE_PARAM_ID];
     };
 }
 
@@ -145,7 +147,8 @@ function audit_shape(string $terminal): callable
     };
 }
 
-// The pictures the records name, replaced with them; a record without one names none.
+// The pictures the records name, replaced with them; a photo or note record without one (its
+// file was gone) names none.
 function store_picture_refs(PDO $db, string $terminal, array $records): void
 {
     $refs = [];
@@ -153,7 +156,7 @@ function store_picture_refs(PDO $db, string $terminal, array $records): void
     foreach ($records as $record) {
         if ($record['picture'] !== null) {
             $refs[] = [$terminal, $record['row'][1], $record['picture']];
-        } else {
+        } elseif ($record['photo']) {
             $without[] = $record['row'][1];
         }
     }
