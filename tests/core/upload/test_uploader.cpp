@@ -1,5 +1,6 @@
 // The uploader against a transport of the test: what it sends, what it marks, and when.
 
+#include "core/common/busyindicator.h"
 #include "core/upload/uploadservice.h"
 #include "support/fakeuploadtransport.h"
 #include "uploadfixture.h"
@@ -10,6 +11,10 @@
 #include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -225,6 +230,37 @@ TEST_F(UploaderTest, ReadingAndMarkingABatchCostsTheSameInALargeFile)
         steps.push_back(uploadSteps(*this, uploaderDb, transport, noPictures));
     }
     EXPECT_LT(double(steps[1]), 1.5 * double(steps[0])) << steps[0] << " / " << steps[1];
+}
+
+// Counts what the screen would show: the wait cursor's begin and end.
+struct CountingIndicator : BusyIndicator {
+    int begun = 0;
+    int ended = 0;
+    void busyBegin() override { ++begun; }
+    void busyEnd() override { ++ended; }
+};
+
+TEST_F(UploaderTest, ACommitWaitsForAnotherConnectionsLockWithTheWaitCursor)
+{
+    CountingIndicator cursor;
+    db.setBusyIndicator(&cursor);
+    std::atomic<bool> locked{false};
+    // Another connection holds the write lock for longer than the short wait of one second.
+    std::thread holder([&] {
+        SqliteDatabase other(dbPath());
+        other.exec(u"begin immediate"_s);
+        locked = true;
+        QThread::msleep(1500);
+        other.exec(u"commit"_s);
+    });
+    while (!locked)
+        QThread::msleep(1);
+    EXPECT_NO_THROW(commit(0, 1, u"waited"_s));
+    holder.join();
+    EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"Dat"_s), u"text:waited"_s);
+    EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(cursor.ended, 1);
+    db.setBusyIndicator(nullptr);
 }
 
 TEST_F(UploaderTest, ARefusedRowIsSetAsideWithItsReasonAndTriedAgainOnlyWhenAsked)
