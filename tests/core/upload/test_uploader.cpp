@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QMessageAuthenticationCode>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -296,8 +297,17 @@ TEST_F(UploaderTest, ARefusedRowIsSetAsideWithItsReasonAndTriedAgainOnlyWhenAske
     EXPECT_TRUE(run.succeeded);
     EXPECT_EQ(transport.bodies().size(), 1);
 
-    // Asked to (a sync, or velmora-history --retry-refused), it goes once more.
-    ledger.retryRefused();
+    // velmora-history lists it with the reason, and lets it go once more when asked (as a sync
+    // does).
+    QProcess history;
+    history.start(QStringLiteral(VELMORA_HISTORY), {u"--refused"_s, dbPath()});
+    ASSERT_TRUE(history.waitForFinished(10000));
+    const QString listed = QString::fromUtf8(history.readAllStandardOutput());
+    EXPECT_TRUE(listed.startsWith(u"送信拒否 1 件\n"_s)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"L1"_s) && listed.contains(u"列 Dat が長すぎます"_s));
+    history.start(QStringLiteral(VELMORA_HISTORY), {u"--retry-refused"_s, dbPath()});
+    ASSERT_TRUE(history.waitForFinished(10000));
+    EXPECT_EQ(history.exitCode(), 0);
     EXPECT_EQ(ledger.refused().count, 0);
     run = upload(transport);
     EXPECT_EQ(transport.bodies().size(), 2);
