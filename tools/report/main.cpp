@@ -2,14 +2,17 @@
 //
 //   velmora-report --packages DIR (--values FILE | --db VM.DB --doc ID --ver VER --key KEY)
 //                  [--png FOLDER] [--pdf FILE]
+//   velmora-report --packages DIR --cells --doc ID --ver VER
 //
 // Reads one record (from a JSON file of record-table rows, "-" for standard input, or from a
 // terminal's vm.db), draws each of its screens with the terminal's own screen builder and writes
 // a PNG per screen and one PDF. Prints one line per page: PNG file, TAB, screen ID, TAB, screen
-// name. Exit status 0 done, 1 failed (the reason on standard error), 2 wrong arguments.
-// Runs without a display (QT_QPA_PLATFORM=offscreen is set unless a platform is chosen).
+// name. With --cells it prints the document's cells and their limits as JSON instead. Exit status 0
+// done, 1 failed (the reason on standard error), 2 wrong arguments. Runs without a display
+// (QT_QPA_PLATFORM=offscreen is set unless a platform is chosen).
 
 #include "core/common/error.h"
+#include "report/documentpackage.h"
 #include "report/recordvalues.h"
 #include "report/sheetreport.h"
 #include "ui/controls/fontfaces.h"
@@ -36,6 +39,7 @@ struct ReportArguments {
     QString key;
     QString pngFolder;
     QString pdfFile;
+    bool cells = false;
 };
 
 std::optional<ReportArguments> parseArguments(QCoreApplication &app, QString *problem)
@@ -61,13 +65,20 @@ std::optional<ReportArguments> parseArguments(QCoreApplication &app, QString *pr
     const QCommandLineOption key = option("key", "record key (with --db)", "KEY");
     const QCommandLineOption png = option("png", "write page-N.png for each screen here", "FOLDER");
     const QCommandLineOption pdf = option("pdf", "write every screen into one PDF", "FILE");
+    const QCommandLineOption cells(QStringLiteral("cells"),
+                                   QStringLiteral("print the document's cells and limits as JSON"));
+    parser.addOption(cells);
     parser.process(app);
 
     ReportArguments args{parser.value(packages), parser.value(values), parser.value(database),
                          parser.value(doc),      parser.value(ver),    parser.value(key),
-                         parser.value(png),      parser.value(pdf)};
+                         parser.value(png),      parser.value(pdf),    parser.isSet(cells)};
     if (args.packages.isEmpty())
         *problem = QStringLiteral("--packages is missing");
+    else if (args.cells && (args.docId.isEmpty() || !parser.isSet(ver)))
+        *problem = QStringLiteral("--cells needs --doc and --ver");
+    else if (args.cells)
+        return args;
     else if (args.values.isEmpty() == args.database.isEmpty())
         *problem = QStringLiteral("give either --values or --db");
     else if (!args.database.isEmpty() &&
@@ -109,6 +120,15 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
+        if (args->cells) {
+            const DocumentPackage package =
+                findDocumentPackage(args->packages, args->docId, args->docVer);
+            QFile out;
+            if (!out.open(stdout, QIODevice::WriteOnly))
+                return 1;
+            out.write(documentCellsJson(args->packages, package) + '\n');
+            return 0;
+        }
         const RecordValues record = readRecord(*args);
         if (!args->pngFolder.isEmpty() && !QDir().mkpath(args->pngFolder))
             throw Error(QStringLiteral("%1: cannot make the folder").arg(args->pngFolder));

@@ -3,9 +3,9 @@
 #include "core/common/error.h"
 #include "core/media/mediapaths.h"
 #include "core/model/session.h"
-#include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "render/renderterminal.h"
+#include "report/documentpackage.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/screens/dialogs.h"
 #include "ui/screens/entryscreen.h"
@@ -21,38 +21,6 @@
 
 namespace velmora {
 namespace {
-
-struct DocumentPackage {
-    QString group;
-    DocumentEntry document;
-    std::vector<ScreenEntry> screens;
-};
-
-// The group that holds the record's document: the one of the same version when there is one,
-// else the first that holds the document at all (its cells are still placed where they were
-// stored).
-DocumentPackage findPackage(const QString &packages, const RecordValues &record)
-{
-    const DocumentCatalogue catalogue(QDir(packages).absolutePath() + u'/');
-    std::optional<DocumentPackage> other;
-    for (const DocumentGroup &group : catalogue.groups()) {
-        for (const DocumentEntry &document : catalogue.documents(group.id)) {
-            if (document.id != record.docId)
-                continue;
-            DocumentPackage found{group.id, document, catalogue.screens(group.id, document.id)};
-            if (document.version == record.docVer)
-                return found;
-            if (!other)
-                other = std::move(found);
-        }
-    }
-    if (!other)
-        throw Error(QStringLiteral("%1: no package holds document %2").arg(packages, record.docId));
-    std::fprintf(stderr, "document %s version %s is drawn with the package of version %s\n",
-                 qPrintable(record.docId), qPrintable(record.docVer),
-                 qPrintable(other->document.version));
-    return *other;
-}
 
 // Copies each picture of the record into the terminal's picture folder under the name the cell
 // looks it up by; an ID that would name a file elsewhere is refused.
@@ -126,7 +94,8 @@ private:
 
 std::vector<SheetPage> renderRecordSheets(const RecordValues &record, const SheetOptions &options)
 {
-    const DocumentPackage package = findPackage(options.packages, record);
+    const DocumentPackage package =
+        findDocumentPackage(options.packages, record.docId, record.docVer);
     QTemporaryDir drive;
     const QString packageRoot = drive.filePath(QStringLiteral("VelmoraDataV4"));
     if (!copyPackage(QDir(options.packages).filePath(package.group),
