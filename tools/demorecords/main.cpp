@@ -8,7 +8,7 @@
 // thickness measurements) through the terminal's record store into VM.DB, so every value has
 // its history row; a few values lie outside their limits (accepted by the worker, or approved
 // with a reason) and a few are corrected after entry. The records are dated over the last
-// weeks, one every few hours. With --upload the terminal's uploader then sends VM.DB to
+// days, one every five hours. With --upload the terminal's uploader then sends VM.DB to
 // SCRIPT_FOLDER_URL + "upload.php".
 
 #include "core/common/error.h"
@@ -83,7 +83,14 @@ QString decimals(double value, int places)
     return QString::number(value, 'f', places);
 }
 
-void writeRecord(ScreenWriter &s01, ScreenWriter &s02, int index, std::mt19937 &random)
+// The demo records are dated back, one every five hours up to now.
+QDateTime enteredAt(int index, int records)
+{
+    return QDateTime::currentDateTime().addSecs(-qint64(records - index) * 5 * 3600);
+}
+
+void writeRecord(ScreenWriter &s01, ScreenWriter &s02, int index, const QDateTime &at,
+                 std::mt19937 &random)
 {
     std::normal_distribution<double> sizeA(25.0, 0.016);
     std::normal_distribution<double> sizeB(12.5, 0.009);
@@ -92,7 +99,9 @@ void writeRecord(ScreenWriter &s01, ScreenWriter &s02, int index, std::mt19937 &
     const QString lot = QString::number(4200 + index);
     s01.enter(QStringLiteral("@HINBAN"), QStringLiteral("BR100A"), worker);
     s01.enter(QStringLiteral("@LOT"), lot, worker);
+    s01.enter(QStringLiteral("@KENSABI"), at.toString(QStringLiteral("yyyyMMdd")), worker);
     s01.enter(QStringLiteral("@KENSASHA"), worker, worker);
+    s01.enter(QStringLiteral("@START"), at.toString(QStringLiteral("HHmm")), worker);
     s01.enter(QStringLiteral("@KOTEI"), QStringLiteral("工程内検査"), worker);
     s01.enter(QStringLiteral("@LINE"), index % 2 ? QStringLiteral("A2") : QStringLiteral("A1"),
               worker);
@@ -134,15 +143,13 @@ void writeRecord(ScreenWriter &s01, ScreenWriter &s02, int index, std::mt19937 &
     }
 }
 
-// The history rows carry the time of writing; the demo records are dated back, one every few
-// hours up to now, as if entered over the last weeks.
+// The history rows carry the time of writing: it becomes the time each record is dated.
 void dateBack(SqliteDatabase &db, int records)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     SqliteStatement update = db.prepare(QStringLiteral(
         "update vmAudit set DateAud=?1, TimeAud=?2 || substr(TimeAud, 9) where KeyDat=?3;"));
     for (int index = 0; index < records; ++index) {
-        const QDateTime at = now.addSecs(-qint64(records - index) * 5 * 3600);
+        const QDateTime at = enteredAt(index, records);
         update.reset();
         update.bind(1, at.toString(QStringLiteral("yyyy-MM-dd")));
         update.bind(2, at.toString(QStringLiteral("HH:mm:ss")));
@@ -190,7 +197,7 @@ int main(int argc, char **argv)
         s02.setTerminal(parser.value(terminal));
         std::mt19937 random(parser.value(seed).toUInt());
         for (int index = 0; index < count; ++index)
-            writeRecord(s01, s02, index, random);
+            writeRecord(s01, s02, index, enteredAt(index, count), random);
         dateBack(db, count);
         std::printf("%d records written to %s\n", count, qPrintable(parser.value(database)));
         if (!parser.isSet(upload))

@@ -18,16 +18,17 @@ use Velmora\Console\Http\Request;
 use Velmora\Console\Security\Session;
 use Velmora\Console\View;
 
-// Under php -S the style sheet and script of this folder are served as they are.
+// Under php -S the style sheet, script and icon of this folder are served as they are.
 if (PHP_SAPI === 'cli-server') {
     $path = parse_url($_SERVER['REQUEST_URI'] ?? '/', PHP_URL_PATH);
-    if (in_array($path, ['/console.css', '/console.js'], true)) {
+    if (in_array($path, ['/console.css', '/console.js', '/console.svg'], true)) {
         return false;
     }
 }
 
 $request = Request::fromGlobals();
 Session::start($request->https);
-$context = new Context(Config::fromEnvironment(), new Session(),
-    new View($root . '/templates', require $root . '/texts/ja.php'));
+$config = Config::fromEnvironment();
+$context = new Context($config, new Session(),
+    new View($root . '/templates', require $root . '/texts/ja.php', $config->cacheDir . '/twig'));
 (new App($context))->handle($request)->send();

@@ -26,7 +26,7 @@ final class UploadRows
 
     public static function empty(\PDO $db): void
     {
-        foreach (['vmDataUpload', 'vmAuditUpload', 'vmRecord', 'vmPictureRef', 'vmPictureUpload'] as $table) {
+        foreach (['vmDataUpload', 'vmAuditUpload', 'vmRecord', 'vmRecordDocument', 'vmPictureRef', 'vmPictureUpload'] as $table) {
             $db->exec("DELETE FROM $table");
         }
     }

@@ -11,7 +11,7 @@ use Velmora\Console\Http\Response;
 use Velmora\Console\Quality\ChartPicture;
 use Velmora\Console\Quality\ProcessStats;
 use Velmora\Console\Repository\RecordRepository;
-use Velmora\Console\Report\CellLimits;
+use Velmora\Console\Report\PackageCells;
 
 // The process behind a numeric cell: its values across the records of a date range as an
 // individuals or X-bar/R chart with limits from the data, the package's limits as the
@@ -28,16 +28,19 @@ final class ChartAction
         $from = self::date($request->query('from')) ?? date('Y-m-d', strtotime("$to -90 days"));
         $subgroup = (int)$request->query('n', '1');
         $subgroup = $subgroup >= 1 && $subgroup <= 10 ? $subgroup : 1;
+        $package = new PackageCells($context);
+        $cells = $doc === '' ? [] : $package->numericCells($doc, $ver);
         $values = [
             'documents' => $records->documents(), 'doc' => $doc, 'ver' => $ver,
-            'cells' => $doc === '' ? [] : $records->documentCells($doc, $ver),
+            // cells from the package; without it, the cells that hold values
+            'cells' => $cells !== [] || $doc === '' ? $cells : $records->documentCells($doc, $ver),
             'cell' => trim("$screen $address"), 'from' => $from, 'to' => $to, 'n' => $subgroup,
             'chart' => null,
         ];
         if ($doc === '' || $address === '') {
             return $context->page('chart.twig', $values + ['lsl' => '', 'usl' => '']);
         }
-        $limits = (new CellLimits($context))->of($doc, $ver, $screen, $address);
+        $limits = $package->limits($doc, $ver, $screen, $address);
         $lsl = self::number($request->query('lsl')) ?? $limits['lower'];
         $usl = self::number($request->query('usl')) ?? $limits['upper'];
         $numbers = [];

@@ -135,16 +135,17 @@ final class RecordRepository
     /** The documents and versions that have records, for the filter's choices. */
     public function documents(): array
     {
-        return $this->db->query('SELECT DISTINCT DocID, DocVer FROM vmRecord ORDER BY DocID, DocVer '
-            . 'LIMIT 500')->fetchAll();
+        return $this->db->query('SELECT DocID, DocVer FROM vmRecordDocument ORDER BY DocID, DocVer '
+            . 'LIMIT 1000')->fetchAll();
     }
 
-    /** The cells of a document that hold values, for the chart's choice. */
+    /** The cells of a document (of one version, or of any when none is given) that hold values. */
     public function documentCells(string $docId, string $docVer): array
     {
         $select = $this->db->prepare('SELECT ScrnID, Address, MAX(Dsc) AS Dsc FROM vmDataUpload '
-            . 'WHERE DocID = ? AND DocVer = ? GROUP BY ScrnID, Address ORDER BY ScrnID, Address LIMIT 2000');
-        $select->execute([$docId, $docVer]);
+            . "WHERE DocID = ? AND (? = '' OR DocVer = ?) GROUP BY ScrnID, Address "
+            . 'ORDER BY ScrnID, Address LIMIT 2000');
+        $select->execute([$docId, $docVer, $docVer]);
         return $select->fetchAll();
     }
 

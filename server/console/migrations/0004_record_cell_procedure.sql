@@ -1,9 +1,13 @@
 -- An uploaded record cell (a new one, or one sent again) keeps its record's list row: the
 -- terminal that sent it last, the worker, and the flags of values outside their limits and of
 -- approvals. Entry times come from the history rows; until those arrive, from the upload time.
+-- The document and version join the list of documents the filters offer.
 CREATE PROCEDURE vmRecordNoteCell(docId BLOB, docVer BLOB, keyDat MEDIUMBLOB,
                                   terminalId VARCHAR(64), person BLOB, paramId BIGINT,
                                   received TIMESTAMP)
+BEGIN
+INSERT IGNORE INTO vmRecordDocument (DocVerKey, DocID, DocVer)
+VALUES (UNHEX(SHA2(CONCAT(LENGTH(docId), ':', docId, docVer), 256)), docId, docVer);
 INSERT INTO vmRecord (RecordKey, DocKey, DocVerKey, DocID, DocVer, KeyDat, TerminalID, Worker,
                       FirstEntry, LastEntry, OutOfLimits, Approved)
 VALUES (
@@ -18,4 +22,5 @@ ON DUPLICATE KEY UPDATE
   FirstEntry = IF(EntryFromAudit, FirstEntry, LEAST(FirstEntry, VALUES(FirstEntry))),
   LastEntry = IF(EntryFromAudit, LastEntry, GREATEST(LastEntry, VALUES(LastEntry))),
   OutOfLimits = OutOfLimits OR VALUES(OutOfLimits),
-  Approved = Approved OR VALUES(Approved)
+  Approved = Approved OR VALUES(Approved);
+END

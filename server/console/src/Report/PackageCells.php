@@ -7,17 +7,34 @@ namespace Velmora\Console\Report;
 use Velmora\Console\Context;
 use Velmora\Console\Export\SpreadsheetCell;
 
-// A cell's limits as its document's package defines them, read by velmora-report with the
-// terminal's own package reader: the warning limits, or the approval limits where a cell has no
-// warning limits. Kept in the cache folder per document, version and package folder state.
-final class CellLimits
+// The cells of a document as its package defines them, read by velmora-report with the
+// terminal's own package reader, and a cell's limits: the warning limits, or the approval
+// limits where a cell has none. Kept in the cache folder per document, version and state of the
+// package folder.
+final class PackageCells
 {
     public function __construct(private readonly Context $context)
     {
     }
 
+    // Cell types that hold numbers: entered numbers and computed values.
+    private const NUMERIC_TYPES = ['N', 'A'];
+
+    /** @return list<array{ScrnID: string, Address: string, Dsc: string}> the numeric cells */
+    public function numericCells(string $docId, string $docVer): array
+    {
+        $cells = [];
+        foreach ($this->cells($docId, $docVer) as $cell) {
+            if (in_array($cell['CellType'] ?? '', self::NUMERIC_TYPES, true)) {
+                $cells[] = ['ScrnID' => $cell['ScrnID'], 'Address' => $cell['Address'],
+                    'Dsc' => preg_replace('/\s+/u', ' ', (string)($cell['Desc'] ?? ''))];
+            }
+        }
+        return $cells;
+    }
+
     /** @return array{lower: ?float, upper: ?float, source: string} */
-    public function of(string $docId, string $docVer, string $screen, string $address): array
+    public function limits(string $docId, string $docVer, string $screen, string $address): array
     {
         foreach ($this->cells($docId, $docVer) as $cell) {
             if (($cell['ScrnID'] ?? '') !== $screen || ($cell['Address'] ?? '') !== $address) {
