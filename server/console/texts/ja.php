@@ -99,6 +99,8 @@ return [
     'terminals.title' => '端末',
     'terminals.id' => '端末ID',
     'terminals.name' => '名前',
+    'terminals.enable' => '有効にする',
+    'terminals.disable' => '無効にする',
     'terminals.add' => '登録して新しい鍵を作る',
     'terminals.key' => 'この鍵は今だけ表示されます。端末の鍵ファイルに書いてください',
     'terminals.bad_id' => '端末IDは1〜64文字の英数字と . _ - です。',
