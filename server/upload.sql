@@ -17,6 +17,13 @@ CREATE TABLE IF NOT EXISTS vmTerminal (
   Created    TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) DEFAULT CHARSET=utf8mb4;
 
+-- The time (terminal clock, milliseconds) of each terminal's last accepted upload: a signed
+-- request is accepted once, and only when it is newer.
+CREATE TABLE IF NOT EXISTS vmUploadSeen (
+  TerminalID VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL PRIMARY KEY,
+  LastTime   BIGINT NOT NULL
+) DEFAULT CHARSET=utf8mb4;
+
 CREATE TABLE IF NOT EXISTS vmDataUpload (
   TerminalID VARCHAR(64) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
   RowKey     BINARY(32) NOT NULL,

@@ -32,12 +32,13 @@ start() {
   ln -sfn "$here/php" "$dir/www/testing"
   port=$(free_port 38080 38179)
   # Several workers, so a script that sleeps does not hold up the others.
+  mkdir -p "$dir/pictures"
   PHP_CLI_SERVER_WORKERS=4 VMDB_HOST=127.0.0.1 VMDB_PORT=$PORT VMDB_NAME=vmdb_test \
-    VMDB_USER=velm VMDB_PASSWORD=tiro \
+    VMDB_USER=velm VMDB_PASSWORD=tiro VMDB_PICTURE_DIR="$dir/pictures" \
     setsid php -S "127.0.0.1:$port" -t "$dir/www" "$here/phprouter.php" >"$dir/php.log" 2>&1 </dev/null &
   echo $! >"$pidfile"
   wait_for_port "$port"
-  printf 'PORT=%s\nDATABASE=vmdb_test\n' "$port" >"$dir/env"
+  printf 'PORT=%s\nDATABASE=vmdb_test\nPICTURES=%s\n' "$port" "$dir/pictures" >"$dir/env"
   echo "php -S on 127.0.0.1:$port"
 }
 

@@ -111,10 +111,12 @@ QByteArray HttpClient::waitForAnswer(QNetworkReply &reply, const QUrl &url)
                       .arg(status)
                       .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                 : reply.errorString();
+        if (status >= 400)
+            throw HttpStatusError(transportFailure(url, reason), status);
         throw Error(transportFailure(url, reason));
     }
     if (status >= 400)
-        throw Error(transportFailure(url, QStringLiteral("HTTP %1").arg(status)));
+        throw HttpStatusError(transportFailure(url, QStringLiteral("HTTP %1").arg(status)), status);
     return reply.readAll();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/error.h"
 #include "core/exchange/httptransport.h"
 
 #include <QNetworkRequest>
@@ -13,6 +14,17 @@ class QNetworkReply;
 namespace velmora {
 
 class BusyIndicator;
+
+// The server answered with an HTTP error status (4xx or 5xx).
+class HttpStatusError : public Error
+{
+public:
+    HttpStatusError(const QString &message, int status) : Error(message), m_status(status) {}
+    int status() const noexcept { return m_status; }
+
+private:
+    int m_status;
+};
 
 // How requests are bounded and verified.
 struct HttpOptions {

@@ -165,6 +165,13 @@ void SqliteStatement::bind(int index, qint64 value)
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
 }
 
+void SqliteStatement::bind(int index, const SqliteValue &value)
+{
+    check(value.handle() ? sqlite3_bind_value(m_stmt, index, value.handle())
+                         : sqlite3_bind_null(m_stmt, index),
+          "bind");
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -229,6 +236,51 @@ QVariant SqliteStatement::value(int column) const
     default:
         return QVariant(text(column));
     }
+}
+
+SqliteValue SqliteStatement::stored(int column) const
+{
+    sqlite3_value *copy = sqlite3_value_dup(sqlite3_column_value(m_stmt, column));
+    if (!copy)
+        throw SqliteError(QStringLiteral("データベース %1: 値を読めません").arg(m_db->path()),
+                          SQLITE_NOMEM, QStringLiteral("out of memory"));
+    return SqliteValue(copy);
+}
+
+void SqliteValue::Free::operator()(sqlite3_value *value) const noexcept
+{
+    sqlite3_value_free(value);
+}
+
+bool SqliteValue::isNull() const
+{
+    return !m_value || sqlite3_value_type(m_value.get()) == SQLITE_NULL;
+}
+
+bool SqliteValue::isInteger() const
+{
+    return m_value && sqlite3_value_type(m_value.get()) == SQLITE_INTEGER;
+}
+
+qint64 SqliteValue::integer() const
+{
+    return m_value ? sqlite3_value_int64(m_value.get()) : 0;
+}
+
+double SqliteValue::real() const
+{
+    return m_value ? sqlite3_value_double(m_value.get()) : 0.0;
+}
+
+QByteArray SqliteValue::bytes() const
+{
+    if (isNull())
+        return QByteArray();
+    const int type = sqlite3_value_type(m_value.get());
+    const void *data = type == SQLITE_BLOB
+                           ? sqlite3_value_blob(m_value.get())
+                           : static_cast<const void *>(sqlite3_value_text(m_value.get()));
+    return QByteArray(static_cast<const char *>(data), sqlite3_value_bytes(m_value.get()));
 }
 
 } // namespace velmora

@@ -10,10 +10,34 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace velmora {
 
 class SqliteStatement;
+
+// A copy of one stored value with its own type (NULL, integer, real, text or blob), kept
+// beyond the statement that read it: binding it again compares or stores the very same bytes.
+class SqliteValue
+{
+public:
+    SqliteValue() = default;
+    explicit SqliteValue(sqlite3_value *copy) : m_value(copy, Free{}) {}
+
+    bool isNull() const;
+    bool isInteger() const;
+    qint64 integer() const;
+    double real() const;
+    // The stored bytes of a text or blob, as they are (not necessarily UTF-8).
+    QByteArray bytes() const;
+    sqlite3_value *handle() const { return m_value.get(); }
+
+private:
+    struct Free {
+        void operator()(sqlite3_value *value) const noexcept;
+    };
+    std::shared_ptr<sqlite3_value> m_value;
+};
 
 // A failure reported by SQLite: the message names the file; code() is SQLite's extended result
 // code, so callers can tell a read-only file, a lock or a full disk from other faults.
@@ -90,6 +114,7 @@ public:
     // Binds by 1-based position. A null QString binds as an empty text, not NULL.
     void bind(int index, const QString &value);
     void bind(int index, qint64 value);
+    void bind(int index, const SqliteValue &value);
 
     // Steps once: true when a row is ready, false when done.
     bool step();
@@ -118,6 +143,8 @@ public:
     QString text(int column) const; // NULL reads as an empty text
     qint64 integer(int column) const;
     QVariant value(int column) const;
+    // The column's value as stored, with its type.
+    SqliteValue stored(int column) const;
 
 private:
     void check(int rc, const char *what) const;
