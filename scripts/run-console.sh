@@ -53,9 +53,10 @@ setsid php -S "127.0.0.1:$upload_port" -t "$run/www" >"$run/upload.log" 2>&1 </d
 pids+=($!)
 sleep 0.5
 
-rm -f "$run/vm.db"*
+rm -f "$run/vm.db"* "$run/upload.key"
+php "$root/server/console/bin/register-terminal.php" T-01 "第1ライン 検査台" "$run/upload.key"
 "$build/velmora-demo-records" --packages "$VMDB_PACKAGE_DIR" --db "$run/vm.db" --records 40 \
-  --terminal T-01 --upload "http://127.0.0.1:$upload_port/vmdb/"
+  --terminal T-01 --upload "http://127.0.0.1:$upload_port/vmdb/" --key-file "$run/upload.key"
 
 setsid php -S "127.0.0.1:$port" -t "$root/server/console/public" \
   "$root/server/console/public/index.php" >"$run/console.log" 2>&1 </dev/null &

@@ -1,6 +1,7 @@
 <?php
 // The console's record list against the bare SQL it needs, side by side: the first page of a
-// filtered list (the whole page: the list query, the documents of the filter, the template) and
+// filtered list (the whole page: the refresh check, the list query, the documents of the
+// filter, the template) and
 // the list query alone through PDO, taking turns, repeated; prints the medians and the ratio.
 //   php bench_console.php ROUNDS   (database from the VMDB_* settings)
 
@@ -13,6 +14,7 @@ use Velmora\Console\Config;
 use Velmora\Console\Context;
 use Velmora\Console\Http\Request;
 use Velmora\Console\Repository\RecordFilter;
+use Velmora\Console\Repository\RecordRepository;
 use Velmora\Console\Security\Session;
 use Velmora\Console\View;
 
@@ -29,10 +31,10 @@ $db = $context->db();
 
 // The bare query: what RecordRepository::page sends for this filter, written out.
 $bare = $db->prepare('SELECT RecordID, DocID, DocVer, KeyDat, TerminalID, Worker, FirstEntry, LastEntry, '
-    . 'OutOfLimits, Approved, Changed FROM vmRecord WHERE DocVerKey = UNHEX(SHA2(?, 256)) '
+    . 'OutOfLimits, Approved, Changed FROM vmRecord WHERE DocVerKey = ? '
     . 'AND LastEntry >= ? AND LastEntry < ? + INTERVAL 1 DAY AND TerminalID = ? '
     . 'ORDER BY LastEntry DESC, RecordID DESC LIMIT 51');
-$bareValues = [strlen('KS-1003') . ':KS-1003' . '1.0', '2026-03-01 00:00:00', '2026-09-30 00:00:00', 'T-07'];
+$bareValues = [RecordRepository::docVerKey('KS-1003', '1.0'), '2026-03-01 00:00:00', '2026-09-30 00:00:00', 'T-07'];
 [$where] = RecordFilter::fromQuery($query)->conditions();
 
 $page = static function () use ($request, $context): int {

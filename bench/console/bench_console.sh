@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The console benchmark: a private MariaDB with ROWS uploaded record cells (1,000,000 unless
-# given; 4 cells a record, 20 terminals, 8 documents, a year of upload times) put in through
-# the upload tables and the console's triggers; then the first page of a filtered record list
+# given; 4 cells a record, 20 terminals, 8 documents, a year of upload times) in the upload
+# tables, taken into the record list by the console's refresh (timed); then the first page of a filtered record list
 # against the bare SQL it needs (bench_console.php, ending "ratio: X"), and the time
 # velmora-report takes to draw a 3-screen record into PNG pages and a PDF.
 #   bench/console/bench_console.sh [BUILD_DIR]
@@ -34,6 +34,9 @@ for cell in 1 2 3 4; do
       FROM seq_1_to_$records"
 done
 echo "filled $rows cells ($records records) in $(($(date +%s) - start)) s"
+start=$(date +%s)
+php "$root/server/console/bin/refresh.php" >/dev/null
+echo "record list made from them in $(($(date +%s) - start)) s"
 php "$root/bench/console/bench_console.php" 40 | tee "$work/list.txt" >/dev/null
 
 # A record of three screens: the demo inspection sheet with a copy of its first screen as S03.

@@ -2,7 +2,8 @@
 # The console under PHP's built-in server on 127.0.0.1, for the console's tests.
 #   console.sh start DIR MARIADB_DIR BUILD_DIR   makes a database "vmdb_console" in the MariaDB
 #                                                fixture of MARIADB_DIR with the upload tables and
-#                                                the console's migrations, adds the users admin,
+#                                                the console's migrations, serves the upload script
+#                                                (server/vmdb) on it at UPLOAD_PORT, adds the users admin,
 #                                                chief and guest (administrator, supervisor,
 #                                                viewer; password "console-pass-1"), serves the
 #                                                console on a free port with the tools of BUILD_DIR
@@ -22,7 +23,7 @@ root=$(cd "$here/../.." && pwd)
 
 start() {
   local mariadb_dir=$1 build=$2
-  stop
+  stop_all
   # shellcheck disable=SC1091
   . "$mariadb_dir/env"
   mariadb --socket="$SOCKET" -uroot -e 'DROP DATABASE IF EXISTS vmdb_console; CREATE DATABASE vmdb_console'
@@ -54,7 +55,14 @@ ENV
     set -- $user
     echo "console-pass-1" | php "$root/server/console/bin/create-user.php" "$1" "$2" >/dev/null
   done
-  local port
+  local port upload_port
+  upload_port=$(free_port 38380 38479)
+  mkdir -p "$dir/www"
+  ln -sfn "$root/server/vmdb" "$dir/www/vmdb"
+  setsid php -S "127.0.0.1:$upload_port" -t "$dir/www" >"$dir/upload.log" 2>&1 </dev/null &
+  echo $! >"$dir/upload.pid"
+  wait_for_port "$upload_port"
+  echo "UPLOAD_PORT=$upload_port" >>"$dir/env"
   port=$(free_port 38280 38379)
   PHP_CLI_SERVER_WORKERS=4 setsid php -S "127.0.0.1:$port" -t "$root/server/console/public" \
     "$root/server/console/public/index.php" >"$dir/php.log" 2>&1 </dev/null &
@@ -64,8 +72,16 @@ ENV
   echo "console on http://127.0.0.1:$port/"
 }
 
+stop_all() {
+  if [ -f "$dir/upload.pid" ]; then
+    kill -- "-$(cat "$dir/upload.pid")" 2>/dev/null || true
+    rm -f "$dir/upload.pid"
+  fi
+  stop
+}
+
 case $cmd in
   start) start "$3" "$4" ;;
-  stop) stop ;;
+  stop) stop_all ;;
   *) echo "usage: $0 start DIR MARIADB_DIR BUILD_DIR | stop DIR" >&2; exit 2 ;;
 esac

@@ -2,14 +2,15 @@
 // and sent by the terminal's own uploader.
 //
 //   velmora-demo-records --packages DIR --db VM.DB --records N [--terminal ID]
-//                        [--upload SCRIPT_FOLDER_URL] [--seed S]
+//                        [--upload SCRIPT_FOLDER_URL --key-file FILE] [--seed S]
 //
 // Writes N records of the demo inspection sheet (both screens: header, five samples, the
 // thickness measurements) through the terminal's record store into VM.DB, so every value has
 // its history row; a few values lie outside their limits (accepted by the worker, or approved
 // with a reason) and a few are corrected after entry. The records are dated over the last
 // days, one every five hours. With --upload the terminal's uploader then sends VM.DB to
-// SCRIPT_FOLDER_URL + "upload.php".
+// SCRIPT_FOLDER_URL + "upload.php", signed with the terminal's key (FILE holds it as 64 hex
+// characters, as the console shows it when the terminal is registered).
 
 #include "core/common/error.h"
 #include "core/format/changedataformat.h"
@@ -20,6 +21,7 @@
 #include "core/records/sqlitedatabase.h"
 #include "core/upload/httpuploadtransport.h"
 #include "core/upload/uploader.h"
+#include "core/upload/uploadsigner.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -176,14 +178,19 @@ int main(int argc, char **argv)
     const QCommandLineOption upload(QStringLiteral("upload"),
                                     QStringLiteral("send to this script folder"),
                                     QStringLiteral("URL"));
+    const QCommandLineOption keyFile(QStringLiteral("key-file"),
+                                     QStringLiteral("the terminal's upload key"),
+                                     QStringLiteral("FILE"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"),
                                   QStringLiteral("S"), QStringLiteral("7"));
-    for (const auto &option : {packages, database, records, terminal, upload, seed})
+    for (const auto &option : {packages, database, records, terminal, upload, keyFile, seed})
         parser.addOption(option);
     parser.process(app);
     const int count = parser.value(records).toInt();
-    if (!parser.isSet(packages) || !parser.isSet(database) || count < 1) {
-        std::fprintf(stderr, "velmora-demo-records: give --packages, --db and --records N\n");
+    if (!parser.isSet(packages) || !parser.isSet(database) || count < 1 ||
+        parser.isSet(upload) != parser.isSet(keyFile)) {
+        std::fprintf(stderr, "velmora-demo-records: give --packages, --db and --records N, and "
+                             "--key-file with --upload\n");
         return 2;
     }
     try {
@@ -205,7 +212,8 @@ int main(int argc, char **argv)
         HttpOptions options;
         options.timeoutMs = 60000;
         HttpUploadTransport transport(QUrl(parser.value(upload)), options);
-        Uploader uploader(db, transport, QStringLiteral("upload.php"), parser.value(terminal));
+        UploadSigner signer(parser.value(terminal), UploadKey::read(parser.value(keyFile)));
+        Uploader uploader(db, transport, signer);
         const UploadRun run = uploader.run();
         if (!run.succeeded) {
             std::fprintf(stderr, "velmora-demo-records: upload failed: %s\n",

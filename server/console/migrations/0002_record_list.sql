@@ -1,5 +1,5 @@
 -- One row per record (document, version and record key) for the record list, kept up to date
--- by the triggers of the following migrations as rows are uploaded. Document, version and key
+-- by the console (RecordRefresh) from what is uploaded. Document, version and key
 -- are stored byte for byte as uploaded; the hashes index them whatever their length.
 CREATE TABLE IF NOT EXISTS vmRecord (
   RecordID     BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,

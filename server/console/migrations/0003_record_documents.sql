@@ -1,5 +1,5 @@
 -- The documents and versions that have records, for the filters' choices: a short list the
--- record procedure adds to, so offering it never scans the records.
+-- record list's refresh adds to, so offering it never scans the records.
 CREATE TABLE IF NOT EXISTS vmRecordDocument (
   DocVerKey BINARY(32) NOT NULL PRIMARY KEY,
   DocID     BLOB NOT NULL,

@@ -26,7 +26,8 @@ final class UploadRows
 
     public static function empty(\PDO $db): void
     {
-        foreach (['vmDataUpload', 'vmAuditUpload', 'vmRecord', 'vmRecordDocument', 'vmPictureRef', 'vmPictureUpload'] as $table) {
+        foreach (['vmDataUpload', 'vmAuditUpload', 'vmRecord', 'vmRecordDocument', 'vmPictureRef',
+                     'vmPictureUpload', 'vmConsoleState'] as $table) {
             $db->exec("DELETE FROM $table");
         }
     }
@@ -59,8 +60,15 @@ final class UploadRows
         return $this;
     }
 
+    /** Takes the rows into the record list, as the pages do. */
+    public static function refresh(\PDO $db): void
+    {
+        (new \Velmora\Console\Repository\RecordRefresh($db))->run();
+    }
+
     public function recordId(): int
     {
+        self::refresh($this->db);
         $select = $this->db->prepare('SELECT RecordID FROM vmRecord WHERE RecordKey = ?');
         $select->execute([\Velmora\Console\Repository\RecordRepository::recordKey($this->doc, $this->ver, $this->key)]);
         return (int)$select->fetchColumn();

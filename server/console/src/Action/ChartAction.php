@@ -10,6 +10,7 @@ use Velmora\Console\Http\Request;
 use Velmora\Console\Http\Response;
 use Velmora\Console\Quality\ChartPicture;
 use Velmora\Console\Quality\ProcessStats;
+use Velmora\Console\Repository\RecordRefresh;
 use Velmora\Console\Repository\RecordRepository;
 use Velmora\Console\Report\PackageCells;
 
@@ -20,6 +21,7 @@ final class ChartAction
 {
     public function __invoke(Request $request, Context $context): Response
     {
+        (new RecordRefresh($context->db()))->ifDue();
         $records = new RecordRepository($context->db());
         $doc = $request->query('doc');
         $ver = $request->query('ver');

@@ -9,6 +9,7 @@ use Velmora\Console\Export\TableExport;
 use Velmora\Console\Http\Request;
 use Velmora\Console\Http\Response;
 use Velmora\Console\Repository\RecordFilter;
+use Velmora\Console\Repository\RecordRefresh;
 use Velmora\Console\Repository\RecordRepository;
 
 // Downloads: the filtered record list, the values of a document (one row per record, one
@@ -17,6 +18,7 @@ final class ExportAction
 {
     public function __invoke(Request $request, Context $context): Response
     {
+        (new RecordRefresh($context->db()))->ifDue();
         $records = new RecordRepository($context->db());
         $name = basename($request->path);
         [$kind, $format] = explode('.', $name);

@@ -80,11 +80,11 @@ final class RecordFilter
         $where = [];
         $values = [];
         if ($this->doc !== '' && $this->ver !== '') {
-            $where[] = 'DocVerKey = UNHEX(SHA2(?, 256))';
-            $values[] = strlen($this->doc) . ':' . $this->doc . $this->ver;
+            $where[] = 'DocVerKey = ?';
+            $values[] = RecordRepository::docVerKey($this->doc, $this->ver);
         } elseif ($this->doc !== '') {
-            $where[] = 'DocKey = UNHEX(SHA2(?, 256))';
-            $values[] = $this->doc;
+            $where[] = 'DocKey = ?';
+            $values[] = hash('sha256', $this->doc, true);
         } elseif ($this->ver !== '') {
             $where[] = 'DocVer = ?';
             $values[] = $this->ver;

@@ -15,10 +15,16 @@ final class RecordRepository
     {
     }
 
-    // The key of a record's list row: the same hash the upload triggers compute.
+    // The keys of a record's list row: hashes of its document, version and record key, each
+    // text led by its length so no two different triples share one.
     public static function recordKey(string $docId, string $docVer, string $key): string
     {
         return hash('sha256', strlen($docId) . ':' . $docId . strlen($docVer) . ':' . $docVer . $key, true);
+    }
+
+    public static function docVerKey(string $docId, string $docVer): string
+    {
+        return hash('sha256', strlen($docId) . ':' . $docId . $docVer, true);
     }
 
     /**
@@ -158,7 +164,7 @@ final class RecordRepository
     {
         $select = $this->db->prepare('SELECT r.RecordID, r.KeyDat, r.FirstEntry, d.Dat '
             . 'FROM vmDataUpload d JOIN vmRecord r ON r.RecordKey = UNHEX(SHA2(CONCAT(LENGTH(d.DocID), '
-            . "':', d.DocID, LENGTH(d.DocVer), ':', d.DocVer, d.KeyDat), 256)) "
+            . "':', d.DocID, LENGTH(d.DocVer), ':', d.DocVer, IFNULL(d.KeyDat, '')), 256)) "
             . 'WHERE d.DocID = ? AND d.DocVer = ? AND d.ScrnID = ? AND d.Address = ? '
             . 'AND r.LastEntry >= ? AND r.LastEntry < ? + INTERVAL 1 DAY '
             . 'ORDER BY r.FirstEntry, r.RecordID, d.Cnt');

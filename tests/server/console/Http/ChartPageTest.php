@@ -22,6 +22,7 @@ final class ChartPageTest extends TestCase
             (new UploadRows($db, key: "BR100A;$i"))->cell('@A1', (string)$value, ['RowNum' => 3, 'ColNum' => 1])
                 ->write(sprintf('2026-11-%02d 08:00:00.000', $i + 1), '@A1', null, (string)$value);
         }
+        UploadRows::refresh($db);
         $body = ConsoleClient::forFixture()->signIn('guest')
             ->get('/chart?doc=KS-1021&ver=3.2&cell=S01+%40A1&from=2026-11-01&to=2026-11-30')->body;
 

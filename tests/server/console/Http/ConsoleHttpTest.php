@@ -27,7 +27,7 @@ final class ConsoleHttpTest extends TestCase
             ->cell('@KOTEI', '@SUM(A1:A2)', ['RowNum' => 1, 'ColNum' => 1, 'CellType' => 'L'])
             ->write('2026-11-05 09:00:00.000', '@A1', null, '25.3')
             ->write('2026-11-05 09:01:00.000', '@A1', '25.3', '25.012', 4, '再測定済み', '班長 佐藤');
-        self::$record = $rows->recordId();
+        self::$record = $rows->recordId(); // the rows are in the record list from here on
         $sha = hash('sha256', 'picture');
         $db->prepare('INSERT INTO vmPictureRef (TerminalID, RowKey, Sha256) SELECT TerminalID, RowKey, ? '
             . "FROM vmDataUpload WHERE Address = '@A1'")->execute([$sha]);

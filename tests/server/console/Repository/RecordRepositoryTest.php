@@ -9,7 +9,8 @@ use Velmora\Console\Repository\RecordFilter;
 use Velmora\Console\Repository\RecordRepository;
 use Velmora\Console\Tests\UploadRows;
 
-// The record list as the upload triggers keep it, and its filters and paging, on MariaDB.
+// The record list as the refresh keeps it from the upload tables, and its filters and paging,
+// on MariaDB.
 final class RecordRepositoryTest extends TestCase
 {
     private \PDO $db;
@@ -22,6 +23,22 @@ final class RecordRepositoryTest extends TestCase
         $this->records = new RecordRepository($this->db);
     }
 
+    public function testARefreshTakesInOnlyNewRowsAndFoldsThemIn(): void
+    {
+        $refresh = new \Velmora\Console\Repository\RecordRefresh($this->db);
+        $rows = (new UploadRows($this->db))->cell('@A1', '25.00')->write('2026-11-02 08:00:00.000', '@A1', null, '25.00');
+        $this->assertSame(2, $refresh->run()); // the record from its cell, then from its history row
+        $this->db->exec("UPDATE vmConsoleState SET Value = NOW(3) + INTERVAL 1 HOUR");
+        $rows->cell('@B1', '12.61', ['ParamId' => 3])->write('2026-11-02 09:00:00.000', '@B1', null, '12.61');
+        $this->assertSame(0, $refresh->run()); // received before the last run's look-back: not seen
+        $this->db->exec("UPDATE vmConsoleState SET Value = NOW(3) - INTERVAL 1 HOUR");
+        $this->assertSame(2, $refresh->run());
+        $row = $this->records->find($rows->recordId());
+        $this->assertSame(['2026-11-02 08:00:00.000', '2026-11-02 09:00:00.000', 1],
+            [$row['FirstEntry'], $row['LastEntry'], (int)$row['OutOfLimits']]);
+        $this->assertSame(1, (int)$this->db->query('SELECT COUNT(*) FROM vmRecord')->fetchColumn());
+    }
+
     public function testUploadedRowsMakeOneListRowWithFlagsAndTerminalTimes(): void
     {
         $plain = (new UploadRows($this->db, key: 'K;plain'))->cell('@A1', '25.00')
@@ -32,6 +49,7 @@ final class RecordRepositoryTest extends TestCase
             ->write('2026-11-03 09:15:00.250', '@A1', null, '25.30')
             ->write('2026-11-03 09:20:00.000', '@A1', '25.30', '25.08', 3)
             ->write('not a date', '@B1', null, '12.60', 4, '再測定済み');
+        UploadRows::refresh($this->db);
         $this->assertSame(2, (int)$this->db->query('SELECT COUNT(*) FROM vmRecord')->fetchColumn());
 
         $row = $this->records->find($flagged->recordId());
@@ -47,6 +65,7 @@ final class RecordRepositoryTest extends TestCase
         foreach (['HB;lot-a', 'HB;LOT-A', 'HB;lot-a '] as $key) {
             (new UploadRows($this->db, key: $key))->cell('@A1', '1');
         }
+        UploadRows::refresh($this->db);
         $this->assertSame(3, (int)$this->db->query('SELECT COUNT(*) FROM vmRecord')->fetchColumn());
         $found = $this->records->page(RecordFilter::fromQuery(['key' => 'lot-a ']), null, null)['rows'];
         $this->assertSame(['HB;lot-a '], array_column($found, 'KeyDat'));
@@ -59,6 +78,7 @@ final class RecordRepositoryTest extends TestCase
             (new UploadRows($this->db, key: "K;$i"))->cell('@A1', (string)$i)
                 ->write(sprintf('2026-11-%02d 10:00:00.000', 10 + intdiv($i, 2)), '@A1', null, (string)$i);
         }
+        UploadRows::refresh($this->db);
         foreach ([false => ['order' => 'desc'], true => ['order' => 'asc']] as $ascending => $query) {
             $seen = [];
             $at = null;
@@ -100,6 +120,7 @@ final class RecordRepositoryTest extends TestCase
             ->write('2026-11-03 23:59:59.000', '@A1', null, '9');
         (new UploadRows($this->db, doc: 'KS-2000', key: 'C;1%', terminal: 'T-02'))->cell('@A1', '1')
             ->write('2026-11-04 08:00:00.000', '@A1', null, '1');
+        UploadRows::refresh($this->db);
         $filter = RecordFilter::fromQuery($query + ['order' => 'asc']);
         $keys = array_column($this->records->page($filter, null, null)['rows'], 'KeyDat');
         $this->assertSame($expected, array_map(static fn(string $k): string => rtrim($k, '%'), $keys));
