@@ -10,6 +10,10 @@ run=${1:-$root/build/console-demo}
 port=${CONSOLE_PORT:-8080}
 mkdir -p "$run"
 run=$(cd "$run" && pwd)
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+  echo "port $port is in use: choose another with CONSOLE_PORT=..." >&2
+  exit 1
+fi
 build=$root/build
 
 if [ ! -x "$build/velmora-report" ] || [ ! -x "$build/velmora-demo-records" ]; then

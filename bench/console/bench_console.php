@@ -19,7 +19,10 @@ use Velmora\Console\Security\Session;
 use Velmora\Console\View;
 
 $rounds = (int)($argv[1] ?? 30);
-$query = ['doc' => 'KS-1003', 'ver' => '1.0', 'from' => '2026-03-01', 'to' => '2026-09-30', 'terminal' => 'T-07'];
+// A half year of one document on one terminal: about 3,000 of the 250,000 records.
+$from = date('Y-m-d', strtotime('-9 months'));
+$to = date('Y-m-d', strtotime('-3 months'));
+$query = ['doc' => 'KS-1003', 'ver' => '1.0', 'from' => $from, 'to' => $to, 'terminal' => 'T-07'];
 $root = dirname(__DIR__, 2) . '/server/console';
 $config = Config::fromEnvironment();
 $_SESSION = [];
@@ -34,7 +37,7 @@ $bare = $db->prepare('SELECT RecordID, DocID, DocVer, KeyDat, TerminalID, Worker
     . 'OutOfLimits, Approved, Changed FROM vmRecord WHERE DocVerKey = ? '
     . 'AND LastEntry >= ? AND LastEntry < ? + INTERVAL 1 DAY AND TerminalID = ? '
     . 'ORDER BY LastEntry DESC, RecordID DESC LIMIT 51');
-$bareValues = [RecordRepository::docVerKey('KS-1003', '1.0'), '2026-03-01 00:00:00', '2026-09-30 00:00:00', 'T-07'];
+$bareValues = [RecordRepository::docVerKey('KS-1003', '1.0'), "$from 00:00:00", "$to 00:00:00", 'T-07'];
 [$where] = RecordFilter::fromQuery($query)->conditions();
 
 $page = static function () use ($request, $context): int {

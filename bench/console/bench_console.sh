@@ -30,7 +30,7 @@ for cell in 1 2 3 4; do
         CONCAT('KS-', 1000 + seq % 8), '1.0', CONCAT('BR100A;', seq), 'S01', CONCAT('@A', $cell),
         0, 3, $cell, 'N', FORMAT(24.95 + (seq % 100) / 1000, 3), FORMAT(24.95 + (seq % 100) / 1000, 2),
         IF(seq % 97 = 0, 3, 0), CONCAT('作業者', seq % 30),
-        TIMESTAMP('2026-01-01') + INTERVAL seq * 31536000 DIV $records SECOND
+        NOW() - INTERVAL 1 YEAR + INTERVAL seq * 31536000 DIV $records SECOND - INTERVAL 1 HOUR
       FROM seq_1_to_$records"
 done
 echo "filled $rows cells ($records records) in $(($(date +%s) - start)) s"
