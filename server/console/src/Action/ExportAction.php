@@ -56,10 +56,12 @@ final class ExportAction
             return Response::download('text/csv; charset=UTF-8', $name, TableExport::csv($columns, $rows));
         }
         $file = TableExport::xlsx($context->config->xlsxTool, $sheet, $columns, $rows, $nameColumns);
+        register_shutdown_function(static function () use ($file): void {
+            @unlink($file); // also when the browser gave up during the download
+        });
         return Response::download('application/vnd.openxmlformats-officedocument.spreadsheetml.sheet',
             $name, static function () use ($file): void {
                 readfile($file);
-                unlink($file);
             });
     }
 

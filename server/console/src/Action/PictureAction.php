@@ -26,6 +26,10 @@ final class PictureAction
         if (!is_file($file)) {
             return $context->page('error.twig', ['message' => 'error.notfound'], 404);
         }
-        return Response::file('image/jpeg', $file);
+        // Photos are JPEG, notes may be PNG: the type comes from the file's first bytes.
+        $head = (string)file_get_contents($file, false, null, 0, 8);
+        $type = str_starts_with($head, "\x89PNG") ? 'image/png'
+            : (str_starts_with($head, "\xFF\xD8\xFF") ? 'image/jpeg' : 'application/octet-stream');
+        return Response::file($type, $file);
     }
 }

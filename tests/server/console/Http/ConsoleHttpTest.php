@@ -14,6 +14,7 @@ final class ConsoleHttpTest extends TestCase
 {
     private static int $record;
     private const SCRIPT = '<script>alert("x")</script>';
+    private const PICTURE = "\x89PNG\r\n\x1a\n a note";
 
     public static function setUpBeforeClass(): void
     {
@@ -28,12 +29,12 @@ final class ConsoleHttpTest extends TestCase
             ->write('2026-11-05 09:00:00.000', '@A1', null, '25.3')
             ->write('2026-11-05 09:01:00.000', '@A1', '25.3', '25.012', 4, '再測定済み', '班長 佐藤');
         self::$record = $rows->recordId(); // the rows are in the record list from here on
-        $sha = hash('sha256', 'picture');
+        $sha = hash('sha256', self::PICTURE);
         $db->prepare('INSERT INTO vmPictureRef (TerminalID, RowKey, Sha256) SELECT TerminalID, RowKey, ? '
             . "FROM vmDataUpload WHERE Address = '@A1'")->execute([$sha]);
         $dir = getenv('VMDB_PICTURE_DIR') . '/' . substr($sha, 0, 2);
         @mkdir($dir, 0700, true);
-        file_put_contents("$dir/$sha", 'picture');
+        file_put_contents("$dir/$sha", self::PICTURE);
     }
 
     public function testEveryAnswerCarriesTheSecurityHeaders(): void
@@ -147,8 +148,9 @@ final class ConsoleHttpTest extends TestCase
     public function testPicturesOnlyByAHashTheRecordNames(): void
     {
         $client = ConsoleClient::forFixture()->signIn('guest');
-        $sha = hash('sha256', 'picture');
-        $this->assertSame('picture', $client->get('/record/picture?id=' . self::$record . "&sha=$sha")->body);
+        $sha = hash('sha256', self::PICTURE);
+        $this->assertSame(self::PICTURE, $client->get('/record/picture?id=' . self::$record . "&sha=$sha")->body);
+        $this->assertSame('image/png', $client->headers['content-type']);
         foreach ([hash('sha256', 'other'), '../../../etc/passwd', strtoupper($sha), "$sha/.."] as $bad) {
             $client->get('/record/picture?id=' . self::$record . '&sha=' . rawurlencode($bad));
             $this->assertSame(404, $client->status, $bad);
