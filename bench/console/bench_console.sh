@@ -35,7 +35,7 @@ for cell in 1 2 3 4; do
 done
 echo "filled $rows cells ($records records) in $(($(date +%s) - start)) s"
 start=$(date +%s)
-php "$root/server/console/bin/refresh.php" >/dev/null
+php "$root/server/console/bin/refresh.php" --all >/dev/null
 echo "record list made from them in $(($(date +%s) - start)) s"
 php "$root/bench/console/bench_console.php" 40 | tee "$work/list.txt" >/dev/null
 

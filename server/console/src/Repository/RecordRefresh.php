@@ -34,8 +34,12 @@ final class RecordRefresh
         }
     }
 
-    /** @return int the records whose list rows this run wrote (0 when another run held the lock) */
-    public function run(): int
+    /**
+     * With $everything, folds in every row however long ago it was received (rows loaded in bulk
+     * with times of their own).
+     * @return int the records whose list rows this run wrote (0 when another run held the lock)
+     */
+    public function run(bool $everything = false): int
     {
         if ((int)$this->db->query("SELECT GET_LOCK('vmRecordRefresh', 0)")->fetchColumn() !== 1) {
             return 0;
@@ -45,7 +49,7 @@ final class RecordRefresh
             $select = $this->db->prepare('SELECT Value - INTERVAL ? SECOND FROM vmConsoleState WHERE Name = ?');
             $select->execute([self::LOOK_BACK_SECONDS, self::STATE]);
             $since = $select->fetchColumn();
-            $since = $since === false ? '1970-01-01 00:00:01' : (string)$since;
+            $since = $since === false || $everything ? '1970-01-01 00:00:01' : (string)$since;
             $count = $this->foldCells($since) + $this->foldWrites($since);
             $this->db->prepare('INSERT INTO vmConsoleState (Name, Value) VALUES (?, ?) '
                 . 'ON DUPLICATE KEY UPDATE Value = VALUES(Value)')->execute([self::STATE, $started]);
