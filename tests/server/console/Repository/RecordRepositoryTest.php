@@ -31,8 +31,7 @@ final class RecordRepositoryTest extends TestCase
         $this->db->exec("UPDATE vmConsoleState SET Value = NOW(3) + INTERVAL 1 HOUR");
         $rows->cell('@B1', '12.61', ['ParamId' => 3])->write('2026-11-02 09:00:00.000', '@B1', null, '12.61');
         $this->assertSame(0, $refresh->run()); // received before the last run's look-back: not seen
-        $this->db->exec("UPDATE vmConsoleState SET Value = NOW(3) - INTERVAL 1 HOUR");
-        $this->assertSame(2, $refresh->run());
+        $this->assertSame(2, $refresh->run(true)); // every row, however old
         $row = $this->records->find($rows->recordId());
         $this->assertSame(['2026-11-02 08:00:00.000', '2026-11-02 09:00:00.000', 1],
             [$row['FirstEntry'], $row['LastEntry'], (int)$row['OutOfLimits']]);
