@@ -69,20 +69,22 @@ final class RecordRefresh
             . 'MAX(ParamId = 4) AS Approved FROM vmDataUpload WHERE Received >= ? GROUP BY DocID, DocVer, KeyDat');
         $select->execute([$since]);
         $rows = $select->fetchAll();
-        $upsert = $this->db->prepare('INSERT INTO vmRecord (RecordKey, DocKey, DocVerKey, DocID, DocVer, KeyDat, '
-            . 'TerminalID, Worker, FirstEntry, LastEntry, OutOfLimits, Approved) '
-            . 'VALUES (?, ?, ?, ?, ?, ?, ?, LEFT(?, 255), ?, ?, ?, ?) ON DUPLICATE KEY UPDATE '
+        $records = [];
+        $documents = [];
+        foreach ($rows as $r) {
+            [$recordKey, $docKey, $docVerKey] = self::keys($r);
+            $records[] = [$recordKey, $docKey, $docVerKey, $r['DocID'], $r['DocVer'], $r['KeyDat'],
+                $r['TerminalID'], $r['Worker'], $r['FirstEntry'], $r['LastEntry'], $r['OutOfLimits'], $r['Approved']];
+            $documents[$docVerKey] = [$docVerKey, $r['DocID'], $r['DocVer']];
+        }
+        $this->writeMany('INSERT INTO vmRecord (RecordKey, DocKey, DocVerKey, DocID, DocVer, KeyDat, '
+            . 'TerminalID, Worker, FirstEntry, LastEntry, OutOfLimits, Approved)',
+            '(?, ?, ?, ?, ?, ?, ?, LEFT(?, 255), ?, ?, ?, ?)', ' ON DUPLICATE KEY UPDATE '
             . 'TerminalID = VALUES(TerminalID), Worker = IF(VALUES(Worker) <> \'\', VALUES(Worker), Worker), '
             . 'FirstEntry = IF(EntryFromAudit, FirstEntry, LEAST(FirstEntry, VALUES(FirstEntry))), '
             . 'LastEntry = IF(EntryFromAudit, LastEntry, GREATEST(LastEntry, VALUES(LastEntry))), '
-            . 'OutOfLimits = OutOfLimits OR VALUES(OutOfLimits), Approved = Approved OR VALUES(Approved)');
-        $document = $this->db->prepare('INSERT IGNORE INTO vmRecordDocument (DocVerKey, DocID, DocVer) VALUES (?, ?, ?)');
-        $this->inBatches($rows, function (array $r) use ($upsert, $document): void {
-            [$recordKey, $docKey, $docVerKey] = self::keys($r);
-            $upsert->execute([$recordKey, $docKey, $docVerKey, $r['DocID'], $r['DocVer'], $r['KeyDat'],
-                $r['TerminalID'], $r['Worker'], $r['FirstEntry'], $r['LastEntry'], $r['OutOfLimits'], $r['Approved']]);
-            $document->execute([$docVerKey, $r['DocID'], $r['DocVer']]);
-        });
+            . 'OutOfLimits = OutOfLimits OR VALUES(OutOfLimits), Approved = Approved OR VALUES(Approved)', $records);
+        $this->writeDocuments($documents);
         return count($rows);
     }
 
@@ -97,26 +99,27 @@ final class RecordRefresh
             . 'GROUP BY DocID, DocVer, KeyDat');
         $select->execute([$since]);
         $rows = $select->fetchAll();
-        $upsert = $this->db->prepare('INSERT INTO vmRecord (RecordKey, DocKey, DocVerKey, DocID, DocVer, KeyDat, '
-            . 'TerminalID, FirstEntry, LastEntry, EntryFromAudit, Changed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?) '
-            . 'ON DUPLICATE KEY UPDATE '
-            . 'FirstEntry = IF(EntryFromAudit, LEAST(FirstEntry, VALUES(FirstEntry)), VALUES(FirstEntry)), '
-            . 'LastEntry = IF(EntryFromAudit, GREATEST(LastEntry, VALUES(LastEntry)), VALUES(LastEntry)), '
-            . 'EntryFromAudit = 1, Changed = Changed OR VALUES(Changed)');
-        $document = $this->db->prepare('INSERT IGNORE INTO vmRecordDocument (DocVerKey, DocID, DocVer) VALUES (?, ?, ?)');
-        $count = 0;
-        $this->inBatches($rows, function (array $r) use ($upsert, $document, &$count): void {
+        $records = [];
+        $documents = [];
+        foreach ($rows as $r) {
             $first = self::time($r['FirstText']);
             $last = self::time($r['LastText']);
             if ($first === null || $last === null) {
-                return; // a time that is no date: the record keeps its upload times
+                continue; // a time that is no date: the record keeps its upload times
             }
             [$recordKey, $docKey, $docVerKey] = self::keys($r);
-            $upsert->execute([$recordKey, $docKey, $docVerKey, $r['DocID'], $r['DocVer'], $r['KeyDat'],
-                $r['TerminalID'], $first, $last, $r['Changed']]);
-            $document->execute([$docVerKey, $r['DocID'], $r['DocVer']]);
-            ++$count;
-        });
+            $records[] = [$recordKey, $docKey, $docVerKey, $r['DocID'], $r['DocVer'], $r['KeyDat'],
+                $r['TerminalID'], $first, $last, $r['Changed']];
+            $documents[$docVerKey] = [$docVerKey, $r['DocID'], $r['DocVer']];
+        }
+        $this->writeMany('INSERT INTO vmRecord (RecordKey, DocKey, DocVerKey, DocID, DocVer, KeyDat, '
+            . 'TerminalID, FirstEntry, LastEntry, EntryFromAudit, Changed)', '(?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)',
+            ' ON DUPLICATE KEY UPDATE '
+            . 'FirstEntry = IF(EntryFromAudit, LEAST(FirstEntry, VALUES(FirstEntry)), VALUES(FirstEntry)), '
+            . 'LastEntry = IF(EntryFromAudit, GREATEST(LastEntry, VALUES(LastEntry)), VALUES(LastEntry)), '
+            . 'EntryFromAudit = 1, Changed = Changed OR VALUES(Changed)', $records);
+        $this->writeDocuments($documents);
+        $count = count($records);
         return $count;
     }
 
@@ -140,18 +143,18 @@ final class RecordRefresh
             RecordRepository::docVerKey($doc, $ver)];
     }
 
-    /** Writes in transactions of a thousand records: one commit each, not one a record. */
-    private function inBatches(array $rows, callable $write): void
+    /** Writes rows five hundred to a statement: a statement, and a commit, per 500 records. */
+    private function writeMany(string $insert, string $placeholders, string $update, array $rows): void
     {
-        foreach (array_chunk($rows, 1000) as $batch) {
-            $this->db->beginTransaction();
-            try {
-                array_map($write, $batch);
-                $this->db->commit();
-            } catch (\Throwable $error) {
-                $this->db->rollBack();
-                throw $error;
-            }
+        foreach (array_chunk($rows, 500) as $chunk) {
+            $sql = $insert . ' VALUES ' . implode(', ', array_fill(0, count($chunk), $placeholders)) . $update;
+            $this->db->prepare($sql)->execute(array_merge(...$chunk));
         }
+    }
+
+    private function writeDocuments(array $documents): void
+    {
+        $this->writeMany('INSERT IGNORE INTO vmRecordDocument (DocVerKey, DocID, DocVer)', '(?, ?, ?)', '',
+            array_values($documents));
     }
 }
