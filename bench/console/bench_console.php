@@ -40,24 +40,31 @@ $bare = $db->prepare('SELECT RecordID, DocID, DocVer, KeyDat, TerminalID, Worker
 $bareValues = [RecordRepository::docVerKey('KS-1003', '1.0'), "$from 00:00:00", "$to 00:00:00", 'T-07'];
 [$where] = RecordFilter::fromQuery($query)->conditions();
 
-$page = static function () use ($request, $context): int {
-    $response = (new RecordListAction())($request, $context);
-    return substr_count($response->body(), 'class="record-link"');
-};
-$sql = static function () use ($bare, $bareValues): int {
-    $bare->execute($bareValues);
-    return count($bare->fetchAll());
-};
-$rows = [$page(), $sql()]; // warm both
-if ($rows[0] !== min(50, $rows[1])) {
-    fwrite(STDERR, "the page shows {$rows[0]} records, the query finds {$rows[1]}\n");
+$records = new RecordRepository($db);
+$filter = RecordFilter::fromQuery($query);
+$sides = [
+    'list' => static fn(): int => count($records->page($filter, null, null)['rows']),
+    'sql' => static function () use ($bare, $bareValues): int {
+        $bare->execute($bareValues);
+        return count($bare->fetchAll());
+    },
+    'page' => static fn(): int => substr_count((new RecordListAction())($request, $context)->body(),
+        'class="record-link"'),
+];
+$rows = array_map(static fn(callable $side): int => $side(), $sides); // warms each
+if ($rows['list'] !== min(50, $rows['sql']) || $rows['page'] !== $rows['list']) {
+    fwrite(STDERR, 'the sides disagree: ' . json_encode($rows) . "\n");
     exit(1);
 }
-$times = ['page' => [], 'sql' => []];
+$times = ['list' => [], 'sql' => [], 'page' => []];
 for ($i = 0; $i < $rounds; ++$i) {
-    foreach ($i % 2 === 0 ? ['page', 'sql'] : ['sql', 'page'] as $side) {
+    $order = array_keys($sides);
+    if ($i % 2 === 1) {
+        $order = array_reverse($order);
+    }
+    foreach ($order as $side) {
         $start = hrtime(true);
-        $side === 'page' ? $page() : $sql();
+        $sides[$side]();
         $times[$side][] = (hrtime(true) - $start) / 1e6;
     }
 }
@@ -68,7 +75,9 @@ $median = static function (array $values): float {
 $explain = $db->prepare('EXPLAIN ' . $bare->queryString);
 $explain->execute($bareValues);
 $plan = $explain->fetch();
-printf("filter: %s (%d rows shown, index %s)\n", implode(' AND ', $where), $rows[0], $plan['key'] ?? 'none');
-printf("first page, whole: %.2f ms (median of %d)\n", $median($times['page']), $rounds);
-printf("bare list query:   %.2f ms (median of %d)\n", $median($times['sql']), $rounds);
-printf("ratio: %.2f\n", $median($times['page']) / $median($times['sql']));
+printf("filter: %s (%d rows shown, index %s)\n", implode(' AND ', $where), $rows['list'], $plan['key'] ?? 'none');
+printf("whole page (refresh check, documents, template): %.2f ms, %.1f x the bare query\n",
+    $median($times['page']), $median($times['page']) / $median($times['sql']));
+printf("list of the first page: %.2f ms (median of %d)\n", $median($times['list']), $rounds);
+printf("bare list query:        %.2f ms (median of %d)\n", $median($times['sql']), $rounds);
+printf("ratio: %.2f\n", $median($times['list']) / $median($times['sql']));

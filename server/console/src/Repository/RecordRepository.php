@@ -141,8 +141,11 @@ final class RecordRepository
     /** The documents and versions that have records, for the filter's choices. */
     public function documents(): array
     {
-        return $this->db->query('SELECT DocID, DocVer FROM vmRecordDocument ORDER BY DocID, DocVer '
-            . 'LIMIT 1000')->fetchAll();
+        // Sorted here: an ORDER BY on the byte columns would make MariaDB sort in a table on disk.
+        $documents = $this->db->query('SELECT DocID, DocVer FROM vmRecordDocument LIMIT 1000')->fetchAll();
+        usort($documents, static fn(array $a, array $b): int =>
+            [(string)$a['DocID'], (string)$a['DocVer']] <=> [(string)$b['DocID'], (string)$b['DocVer']]);
+        return $documents;
     }
 
     /** The cells of a document (of one version, or of any when none is given) that hold values. */
