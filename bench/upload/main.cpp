@@ -74,21 +74,31 @@ double percentile99(std::vector<double> times)
     return times[std::min(times.size() - 1, std::size_t(double(times.size()) * 0.99))];
 }
 
-// Milliseconds of one batch's marking in a file of `rows` records.
-double markingMs(const QString &path, int rows)
+// A file of `rows` records whose last 200 are sent again and again, one batch at a time.
+class MarkingFile
 {
-    SqliteDatabase db(path);
-    fill(db, rows, 0);
-    std::vector<double> times;
-    for (int round = 0; round < 7; ++round) {
-        db.exec(QStringLiteral("update vmData set StsSend1='0' where rowid>%1;").arg(rows - 200));
-        const UploadBatch batch = UploadBatch::readUnsent(db, 200, 1000000);
-        UploadLedger ledger(db);
-        times.push_back(
-            bench::timeMs([&] { ledger.markSent(batch, QDateTime::currentDateTime()); }));
+public:
+    MarkingFile(const QString &path, int rows) : m_db(path), m_rows(rows)
+    {
+        fill(m_db, rows, 0);
+        // The file as a terminal has it after a while: the filling's log written back.
+        m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
     }
-    return bench::median(times);
-}
+
+    // Milliseconds of marking one batch sent.
+    double markOnce()
+    {
+        m_db.exec(
+            QStringLiteral("update vmData set StsSend1='0' where rowid>%1;").arg(m_rows - 200));
+        const UploadBatch batch = UploadBatch::readUnsent(m_db, 200, 1000000);
+        UploadLedger ledger(m_db);
+        return bench::timeMs([&] { ledger.markSent(batch, QDateTime::currentDateTime()); });
+    }
+
+private:
+    SqliteDatabase m_db;
+    int m_rows;
+};
 
 } // namespace
 
@@ -100,11 +110,15 @@ int main(int argc, char **argv)
     const QString path = folder + QStringLiteral("/bench-upload.db");
     QFile::remove(path);
 
-    const double markSmall = markingMs(folder + QStringLiteral("/mark-small.db"), 10000);
-    const double markLarge = markingMs(folder + QStringLiteral("/mark-large.db"), rows);
-    std::printf("marking one batch of 200: %.2f ms at 10,000 rows, %.2f ms at %d rows "
-                "(x%.2f)\n",
-                markSmall, markLarge, rows, markLarge / markSmall);
+    MarkingFile small(folder + QStringLiteral("/mark-small.db"), 10000);
+    MarkingFile large(folder + QStringLiteral("/mark-large.db"), rows);
+    // By turns, so that a slow spell of the disk falls on both sizes alike.
+    const bench::Rounds marking = bench::interleave([&] { return large.markOnce(); },
+                                                    [&] { return small.markOnce(); }, 15, 3);
+    std::printf("marking one batch of 200: %.2f ms at 10,000 rows, %.2f ms at %d rows (median "
+                "ratio of 15 rounds x%.2f)\n",
+                bench::median(marking.second), bench::median(marking.first), rows,
+                marking.medianRatio());
 
     SqliteDatabase storeDb(path);
     fill(storeDb, rows, rows / 5);

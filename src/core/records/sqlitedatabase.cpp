@@ -1,5 +1,11 @@
 #include "core/records/sqlitedatabase.h"
 
+#include "core/common/busyindicator.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -50,11 +56,12 @@ SqliteDatabase::SqliteDatabase(const QString &path, const QByteArray &vfs) : m_p
 // Every value the worker commits must survive a crash of the program and a loss of power once
 // the write has returned. synchronous=FULL makes each commit wait for the disk; the write-ahead
 // log needs one flush per commit (a rollback journal needs several) and lets other programs read
-// the file without ever blocking the terminal's writes. The busy timeout is short because all
-// work runs on the screen's thread: a lock held by another program becomes an error message.
+// the file without ever blocking the terminal's writes. The wait for a lock is short because all
+// work runs on the screen's thread: a lock held by another program becomes an error message; the
+// screen's own connection waits longer, with the wait cursor (setBusyIndicator).
 void SqliteDatabase::applyDurabilitySettings()
 {
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_busy_handler(m_db, &SqliteDatabase::waitForLock, this);
     exec(QStringLiteral("PRAGMA synchronous=FULL;"));
     if (isReadOnly())
         return; // the journal mode is part of the file; a read-only file keeps its own
@@ -103,10 +110,39 @@ void SqliteDatabase::fail(const QString &what) const
                       what);
 }
 
+// Waits in short naps for the lock another connection holds, and shows the busy indicator
+// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over.
+int SqliteDatabase::waitForLock(void *self, int count)
+{
+    auto *db = static_cast<SqliteDatabase *>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) {
+        db->m_waitStarted = now;
+        if (db->m_busy && !db->m_busyShown) {
+            db->m_busyShown = true;
+            db->m_busy->busyBegin();
+        }
+    }
+    const int limit = db->m_busy ? IndicatedWaitMs : BusyTimeoutMs;
+    if (now - db->m_waitStarted >= limit)
+        return 0;
+    sqlite3_sleep(std::min(count + 1, 20));
+    return 1;
+}
+
+void SqliteDatabase::endLockWait() noexcept
+{
+    if (!m_busyShown)
+        return;
+    m_busyShown = false;
+    m_busy->busyEnd();
+}
+
 void SqliteDatabase::exec(const QString &sql)
 {
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    endLockWait();
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError();
         sqlite3_free(message);
@@ -175,6 +211,7 @@ void SqliteStatement::bind(int index, const SqliteValue &value)
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
+    m_db->endLockWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

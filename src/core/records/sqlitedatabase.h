@@ -14,6 +14,7 @@ struct sqlite3_value;
 
 namespace velmora {
 
+class BusyIndicator;
 class SqliteStatement;
 
 // A copy of one stored value with its own type (NULL, integer, real, text or blob), kept
@@ -63,12 +64,16 @@ private:
 // SQLite's own message and the file's name.
 //
 // Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
-// that returns has reached the disk) and a short busy timeout, so a lock held by another program
-// ends in an error instead of a frozen screen. docs/records.md explains the choice.
+// that returns has reached the disk) and a short wait for another connection's lock, so a lock held
+// by another program ends in an error instead of a frozen screen. docs/records.md explains the
+// choice.
 class SqliteDatabase
 {
 public:
     static constexpr int BusyTimeoutMs = 1000;
+    // How long a connection with a busy indicator waits for another connection's write lock
+    // (the uploader's marking lasts milliseconds; another program may hold it longer).
+    static constexpr int IndicatedWaitMs = 10000;
 
     // Opens (and creates) the database file. A file that cannot be written opens read-only:
     // reading works and every write fails with SQLITE_READONLY. `vfs` names a registered SQLite
@@ -94,12 +99,23 @@ public:
     // Rolls back a transaction that a failed statement left open; does nothing otherwise.
     void rollbackIfOpen() noexcept;
 
+    // Shown while a statement waits for another connection's lock; with it the wait lasts up to
+    // IndicatedWaitMs instead of BusyTimeoutMs. Null waits the short time without showing. The
+    // indicator must outlive the connection or be reset first.
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+    // Ends the indicator a wait began; statements call it when they return.
+    void endLockWait() noexcept;
+
 private:
     void applyDurabilitySettings();
     [[noreturn]] void fail(const QString &what) const;
+    static int waitForLock(void *self, int count);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    BusyIndicator *m_busy = nullptr;
+    bool m_busyShown = false;
+    qint64 m_waitStarted = 0;
 };
 
 // A prepared statement with bound values, finalised when the object goes.

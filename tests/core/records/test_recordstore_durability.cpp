@@ -46,8 +46,7 @@ TEST_F(RecordStoreTest, EveryConnectionIsOpenedForDurableWrites)
     } settings[] = {
         {u"synchronous"_s, u"2"_s}, // FULL
         {u"journal_mode"_s, u"wal"_s},
-        {u"busy_timeout"_s, QString::number(SqliteDatabase::BusyTimeoutMs)},
-    };
+    }; // the wait for a lock is a handler of the connection: the lock tests below time it
     SqliteDatabase second(dbPath());
     for (SqliteDatabase *connection : {&db, &second}) {
         for (const auto &setting : settings) {

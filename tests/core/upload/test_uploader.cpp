@@ -1,5 +1,6 @@
 // The uploader against a transport of the test: what it sends, what it marks, and when.
 
+#include "core/common/busyindicator.h"
 #include "core/upload/uploadservice.h"
 #include "support/fakeuploadtransport.h"
 #include "uploadfixture.h"
@@ -8,8 +9,13 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QMessageAuthenticationCode>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -227,6 +233,37 @@ TEST_F(UploaderTest, ReadingAndMarkingABatchCostsTheSameInALargeFile)
     EXPECT_LT(double(steps[1]), 1.5 * double(steps[0])) << steps[0] << " / " << steps[1];
 }
 
+// Counts what the screen would show: the wait cursor's begin and end.
+struct CountingIndicator : BusyIndicator {
+    int begun = 0;
+    int ended = 0;
+    void busyBegin() override { ++begun; }
+    void busyEnd() override { ++ended; }
+};
+
+TEST_F(UploaderTest, ACommitWaitsForAnotherConnectionsLockWithTheWaitCursor)
+{
+    CountingIndicator cursor;
+    db.setBusyIndicator(&cursor);
+    std::atomic<bool> locked{false};
+    // Another connection holds the write lock for longer than the short wait of one second.
+    std::thread holder([&] {
+        SqliteDatabase other(dbPath());
+        other.exec(u"begin immediate"_s);
+        locked = true;
+        QThread::msleep(1500);
+        other.exec(u"commit"_s);
+    });
+    while (!locked)
+        QThread::msleep(1);
+    EXPECT_NO_THROW(commit(0, 1, u"waited"_s));
+    holder.join();
+    EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"Dat"_s), u"text:waited"_s);
+    EXPECT_EQ(cursor.begun, 1);
+    EXPECT_EQ(cursor.ended, 1);
+    db.setBusyIndicator(nullptr);
+}
+
 TEST_F(UploaderTest, ARefusedRowIsSetAsideWithItsReasonAndTriedAgainOnlyWhenAsked)
 {
     commitRows(3);
@@ -260,8 +297,17 @@ TEST_F(UploaderTest, ARefusedRowIsSetAsideWithItsReasonAndTriedAgainOnlyWhenAske
     EXPECT_TRUE(run.succeeded);
     EXPECT_EQ(transport.bodies().size(), 1);
 
-    // Asked to (a sync, or velmora-history --retry-refused), it goes once more.
-    ledger.retryRefused();
+    // velmora-history lists it with the reason, and lets it go once more when asked (as a sync
+    // does).
+    QProcess history;
+    history.start(QStringLiteral(VELMORA_HISTORY), {u"--refused"_s, dbPath()});
+    ASSERT_TRUE(history.waitForFinished(10000));
+    const QString listed = QString::fromUtf8(history.readAllStandardOutput());
+    EXPECT_TRUE(listed.startsWith(u"送信拒否 1 件\n"_s)) << listed.toStdString();
+    EXPECT_TRUE(listed.contains(u"L1"_s) && listed.contains(u"列 Dat が長すぎます"_s));
+    history.start(QStringLiteral(VELMORA_HISTORY), {u"--retry-refused"_s, dbPath()});
+    ASSERT_TRUE(history.waitForFinished(10000));
+    EXPECT_EQ(history.exitCode(), 0);
     EXPECT_EQ(ledger.refused().count, 0);
     run = upload(transport);
     EXPECT_EQ(transport.bodies().size(), 2);
