@@ -80,21 +80,25 @@ int storedInt(const SqliteStatement &select, int column)
 
 } // namespace
 
-struct RecordStore::LoadedRow {
-    int row = 0;
-    int column = 0;
-    int cnt = 0;
-    QString data;
-    QString dataDefault;
-    QString dataFormatted;
-    int cmdID = 0;
-    QString cmd;
-    QString devId;
-    QString person;
-    QString dateInputted;
-    QString timeInputted;
-    QString rc;
-};
+void placeStoredValue(EntryModel &model, ScreenPort *port, const StoredCellValue &stored)
+{
+    // A row from elsewhere may name a place outside the grid.
+    if (!CellGrid::inBounds(stored.row, stored.column))
+        return;
+    TCellAttr &cell = model.grid().cell(stored.row, stored.column);
+    cell.Cnt = stored.cnt;
+    cell.Data = stored.data;
+    cell.DataDefault = stored.dataDefault;
+    cell.DataFormatted = stored.dataFormatted;
+    cell.cmdID = stored.cmdID;
+    cell.cmd = stored.cmd;
+    cell.DevID = stored.devId;
+    cell.Person = stored.person;
+    cell.DateInputted = stored.dateInputted;
+    cell.TimeInputted = stored.timeInputted;
+    cell.RC = stored.rc;
+    SetDataByAttrType(model, port, stored.row, stored.column, cell.Data, cell.DataFormatted);
+}
 
 RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model, ScreenPort *port)
     : m_db(db), m_model(model), m_port(port), m_terminalId(QSysInfo::machineHostName())
@@ -214,14 +218,11 @@ void RecordStore::upsert(int row, int column, const QString &key, int paramId, c
     upsert.run();
 }
 
-std::optional<RecordStore::LoadedRow> RecordStore::loadedRow(const SqliteStatement &select) const
+StoredCellValue RecordStore::loadedRow(const SqliteStatement &select)
 {
-    LoadedRow loaded;
+    StoredCellValue loaded;
     loaded.row = storedInt(select, 0);
     loaded.column = storedInt(select, 1);
-    // A row from elsewhere may name a place outside the grid; it has nowhere to go.
-    if (!CellGrid::inBounds(loaded.row, loaded.column))
-        return std::nullopt;
     loaded.cnt = storedInt(select, 2);
     loaded.data = select.text(3);
     loaded.dataDefault = select.text(4);
@@ -242,7 +243,7 @@ void RecordStore::read()
     if (key.isEmpty())
         return;
     const EntryFormState &form = m_model.state();
-    std::vector<LoadedRow> rows;
+    std::vector<StoredCellValue> rows;
     try {
         SqliteStatement &select = statement(m_selectRecord, SelectRecordSql);
         const SqliteStatement::Use use(select);
@@ -250,33 +251,14 @@ void RecordStore::read()
         select.bind(2, form.DocVer);
         select.bind(3, key);
         select.bind(4, form.ScrnID);
-        while (select.step()) {
-            if (auto loaded = loadedRow(select))
-                rows.push_back(std::move(*loaded));
-        }
+        while (select.step())
+            rows.push_back(loadedRow(select));
     } catch (const SqliteError &error) {
         throwStoreFailure(m_db, error, QStringLiteral("から記録を読み込めません"));
     }
     // Placed after the select has ended: showing a value must not run inside an open read.
-    for (const LoadedRow &loaded : rows)
-        place(loaded);
-}
-
-void RecordStore::place(const LoadedRow &loaded)
-{
-    TCellAttr &cell = m_model.grid().cell(loaded.row, loaded.column);
-    cell.Cnt = loaded.cnt;
-    cell.Data = loaded.data;
-    cell.DataDefault = loaded.dataDefault;
-    cell.DataFormatted = loaded.dataFormatted;
-    cell.cmdID = loaded.cmdID;
-    cell.cmd = loaded.cmd;
-    cell.DevID = loaded.devId;
-    cell.Person = loaded.person;
-    cell.DateInputted = loaded.dateInputted;
-    cell.TimeInputted = loaded.timeInputted;
-    cell.RC = loaded.rc;
-    SetDataByAttrType(m_model, m_port, loaded.row, loaded.column, cell.Data, cell.DataFormatted);
+    for (const StoredCellValue &loaded : rows)
+        placeStoredValue(m_model, m_port, loaded);
 }
 
 void RecordStore::clear()

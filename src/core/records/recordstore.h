@@ -11,6 +11,28 @@ namespace velmora {
 class EntryModel;
 class ScreenPort;
 
+// One stored row of a record as read() places it: the grid place it was written from and the
+// cell's values.
+struct StoredCellValue {
+    int row = 0;
+    int column = 0;
+    int cnt = 0;
+    QString data;
+    QString dataDefault;
+    QString dataFormatted;
+    int cmdID = 0;
+    QString cmd;
+    QString devId;
+    QString person;
+    QString dateInputted;
+    QString timeInputted;
+    QString rc;
+};
+
+// Puts a stored row into the cell at its stored place and shows it through the port (none:
+// only the model). A place outside the grid has nowhere to go and is skipped.
+void placeStoredValue(EntryModel &model, ScreenPort *port, const StoredCellValue &stored);
+
 // The local record table vmData: one row per document, version, record key, screen, cell
 // address and history count. Every committed value is written at once and is on the disk when
 // write() returns; read() loads a whole screen back into the grid.
@@ -56,13 +78,10 @@ public:
     void clear();
 
 private:
-    struct LoadedRow;
-
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
     void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
-    std::optional<LoadedRow> loadedRow(const SqliteStatement &select) const;
-    void place(const LoadedRow &row);
+    static StoredCellValue loadedRow(const SqliteStatement &select);
     void focusStartCell();
 
     SqliteDatabase &m_db;
