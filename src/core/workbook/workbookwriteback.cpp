@@ -228,7 +228,7 @@ void writeArchive(const QString &sourcePath, const QHash<QString, QByteArray> &r
 } // namespace
 
 int writeRecordIntoWorkbook(const QString &workbookPath, const QList<WorkbookCellLink> &links,
-                            const RecordValues &values, const QString &copyPath)
+                            const WorkbookValues &values, const QString &copyPath)
 {
     if (QFileInfo(copyPath).absoluteFilePath() == QFileInfo(workbookPath).absoluteFilePath())
         throw Error(QStringLiteral("%1: 元のブックには書きません。別のファイル名にしてください")
@@ -264,7 +264,7 @@ int writeRecordIntoWorkbook(const QString &workbookPath, const QList<WorkbookCel
     return written;
 }
 
-void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, RecordValues &values)
+void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, WorkbookValues &values)
 {
     const QStringList parts = key.split(u';');
     for (const WorkbookCellLink &link : links) {
@@ -273,7 +273,7 @@ void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, Reco
     }
 }
 
-RecordValues readRecordValues(const QString &databasePath, const QString &documentId,
+WorkbookValues readWorkbookValues(const QString &databasePath, const QString &documentId,
                               const QString &documentVersion, const QString &key)
 {
     if (!QFileInfo::exists(databasePath))
@@ -285,7 +285,7 @@ RecordValues readRecordValues(const QString &databasePath, const QString &docume
     select.bind(1, documentId);
     select.bind(2, documentVersion);
     select.bind(3, key);
-    RecordValues values;
+    WorkbookValues values;
     while (select.step())
         values.insert(recordValueKey(select.text(0), select.text(1)), select.text(2));
     return values;

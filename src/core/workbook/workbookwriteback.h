@@ -8,7 +8,7 @@
 namespace velmora {
 
 // A record's values by screen and cell address ("S01" + "@B3" → "24.95").
-using RecordValues = QHash<QString, QString>;
+using WorkbookValues = QHash<QString, QString>;
 inline QString recordValueKey(const QString &screenId, const QString &address)
 {
     return screenId + u'\t' + address;
@@ -20,14 +20,14 @@ inline QString recordValueKey(const QString &screenId, const QString &address)
 // told to recalculate on opening. Only sheet parts with a changed cell are rewritten. The copy
 // appears whole or not at all. Returns the number of cells written; throws velmora::Error.
 int writeRecordIntoWorkbook(const QString &workbookPath, const QList<WorkbookCellLink> &links,
-                            const RecordValues &values, const QString &copyPath);
+                            const WorkbookValues &values, const QString &copyPath);
 
 // The key cells' values from the record key ("P-100;12"): a key cell committed before the key
 // was complete is stored under no record, but its value is part of the key.
-void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, RecordValues &values);
+void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, WorkbookValues &values);
 
 // The values of one record of the local record table (the latest of each cell).
-RecordValues readRecordValues(const QString &databasePath, const QString &documentId,
+WorkbookValues readWorkbookValues(const QString &databasePath, const QString &documentId,
                               const QString &documentVersion, const QString &key);
 
 } // namespace velmora

@@ -161,7 +161,7 @@ TEST_F(WorkbookReaderTest, ARecordGoesBackIntoAnExcelWorkbookWhichRecalculatesOn
     const QString book = dir.filePath(u"excel.xlsx"_s);
     makeZip(book, excelParts());
     ImportedPackage package = importWorkbook(readWorkbookFile(book), {});
-    RecordValues values;
+    WorkbookValues values;
     addKeyValues(package.links, u"LOT-7"_s, values);
     values.insert(recordValueKey(u"S01"_s, u"@C3"_s), u"1.5"_s);
     values.insert(recordValueKey(u"S01"_s, u"@B4"_s), u"否"_s);

@@ -89,8 +89,8 @@ TEST_F(WorkbookRoundTripTest, ARecordFilledOnTheScreenLandsInACopyOfTheWorkbook)
     EXPECT_EQ(data(u"@B10"_s), u"合格"_s);
 
     const QString key = u"P-100;12"_s;
-    RecordValues values =
-        readRecordValues(db.path(), package.documentId, package.documentVersion, key);
+    WorkbookValues values =
+        readWorkbookValues(db.path(), package.documentId, package.documentVersion, key);
     addKeyValues(package.links, key, values);
     const QString copyPath = dir.filePath(u"record.xlsx"_s);
     EXPECT_EQ(writeRecordIntoWorkbook(bookPath, package.links, values, copyPath), 9);
