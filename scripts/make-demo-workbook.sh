@@ -27,5 +27,5 @@ screen=$(ls "$work"/screens/*S01*.png | head -n 1)
 cp "$screen" "$gallery/workbook-screen.png"
 # Side by side at the same height, for the README.
 convert "$gallery/workbook-sheet.png" "$gallery/workbook-screen.png" -resize x520 \
-  -background white -gravity center -splice 24x0 +append -chop 24x0 "$gallery/workbook-import.png"
+  -bordercolor white -border 12x0 +append "$gallery/workbook-import.png"
 echo "$gallery/workbook-import.png"

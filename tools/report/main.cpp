@@ -8,9 +8,10 @@
 // terminal's vm.db), draws each of its screens with the terminal's own screen builder and writes
 // a PNG per screen and one PDF. Prints one line per page: PNG file, TAB, screen ID, TAB, screen
 // name. With --xlsx it writes the record into a copy of the workbook the package was imported
-// from (velmora-import), so the plant files it in the form it knows. With --cells it prints the document's cells and their limits as JSON instead. Exit status 0
-// done, 1 failed (the reason on standard error), 2 wrong arguments. Runs without a display
-// (QT_QPA_PLATFORM=offscreen is set unless a platform is chosen).
+// from (velmora-import), so the plant files it in the form it knows. With --cells it prints the
+// document's cells and their limits as JSON instead. Exit status 0 done, 1 failed (the reason on
+// standard error), 2 wrong arguments. Runs without a display (QT_QPA_PLATFORM=offscreen is set
+// unless a platform is chosen).
 
 #include "core/common/error.h"
 #include "report/documentpackage.h"

@@ -294,6 +294,11 @@ private:
             return {extreme(values, upper == u"MIN" ? QStringLiteral("<=") : QStringLiteral(">=")),
                     false};
         }
+        static const QStringList known = {QStringLiteral("ROUND"), QStringLiteral("ABS"),
+                                          QStringLiteral("IF"), QStringLiteral("AND"),
+                                          QStringLiteral("OR")};
+        if (!known.contains(upper))
+            fail(QStringLiteral("関数 %1 は変換できません").arg(upper));
         const QList<Value> values = arguments(false);
         auto need = [&](qsizetype low, qsizetype high) {
             if (values.size() < low || values.size() > high)
@@ -315,11 +320,8 @@ private:
                         QStringLiteral(" END)"),
                     values[1].isText || otherwise.isText};
         }
-        if (upper == u"AND" || upper == u"OR") {
-            need(1, 30);
-            return {u'(' + joined(values, u' ' + upper + u' ') + u')', false};
-        }
-        fail(QStringLiteral("関数 %1 は変換できません").arg(upper));
+        need(1, 30);
+        return {u'(' + joined(values, u' ' + upper + u' ') + u')', false}; // AND, OR
     }
 
     const QList<FormulaToken> &m_tokens;

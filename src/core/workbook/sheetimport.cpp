@@ -158,8 +158,7 @@ private:
         if (!cell.formula.isEmpty()) {
             screenCell.role = Role::Calculated;
             attr.Address = screenAddress(m_index, ref);
-            attr.CellType = QStringLiteral("A");
-            attr.DataDefault = displayText(m_book, cell); // kept for a formula left as a label
+            attr.CellType = QStringLiteral("A"); // empty until a value it reads is entered
         } else if (!format.locked) {
             screenCell.role = Role::Input;
             attr.Address = screenAddress(m_index, ref);

@@ -93,7 +93,8 @@ private:
 
     void readRow()
     {
-        const int row = m_xml.attribute(u"r").toInt() - 1;
+        const int row =
+            m_xml.hasAttribute(u"r") ? m_xml.attribute(u"r").toInt() - 1 : m_currentRow + 1;
         if (row < 0 || row > kSheetMaxRow)
             return;
         m_currentRow = row;
@@ -216,7 +217,7 @@ private:
     const QStringList &m_strings;
     const WorkbookLimits &m_limits;
     CellBudget &m_budget;
-    int m_currentRow = 0;
+    int m_currentRow = -1; // the row being read; rows without a number follow the last one
     int m_nextColumn = 0;
     QHash<QString, SharedFormula> m_shared;
     QList<std::pair<SheetRef, QString>> m_sharedUsers;

@@ -112,6 +112,7 @@ struct Sheet {
     QList<DataValidation> validations;
     QList<SheetPicture> pictures;
     bool landscape = false;
+    bool hidden = false; // a hidden sheet (often the one that holds list entries)
     bool hasDimension = false;
     SheetRange dimension;
 

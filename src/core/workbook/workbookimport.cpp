@@ -88,6 +88,11 @@ public:
         nameDocument();
         ImportCounters counters;
         for (int i = 0; i < m_book.sheets.size(); ++i) {
+            if (m_book.sheets[i].hidden) {
+                m_package.findings << ImportFinding{
+                    m_book.sheets[i].name, {}, QStringLiteral("非表示のシートは画面にしません")};
+                continue;
+            }
             ImportedScreen screen = importSheet(m_book, i, m_options, counters, m_package.findings);
             if (!screen.cells.empty())
                 m_screens.push_back(std::move(screen));

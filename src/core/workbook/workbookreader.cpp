@@ -92,6 +92,8 @@ void readWorkbookPart(Workbook &book, const QByteArray &bytes, const QString &pa
                 xml.fail(QStringLiteral("シートが多すぎます (上限 %1)").arg(limits.maxSheets));
             Sheet sheet;
             sheet.name = xml.attribute(u"name");
+            sheet.hidden =
+                !xml.attribute(u"state").isEmpty() && xml.attribute(u"state") != u"visible";
             book.sheets << sheet;
             sheetIds << xml.anyAttribute(u"id");
         } else if (xml.isStart(u"definedName")) {

@@ -274,7 +274,7 @@ void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, Work
 }
 
 WorkbookValues readWorkbookValues(const QString &databasePath, const QString &documentId,
-                              const QString &documentVersion, const QString &key)
+                                  const QString &documentVersion, const QString &key)
 {
     if (!QFileInfo::exists(databasePath))
         throw Error(QStringLiteral("%1: 記録のデータベースがありません").arg(databasePath));

@@ -28,6 +28,6 @@ void addKeyValues(const QList<WorkbookCellLink> &links, const QString &key, Work
 
 // The values of one record of the local record table (the latest of each cell).
 WorkbookValues readWorkbookValues(const QString &databasePath, const QString &documentId,
-                              const QString &documentVersion, const QString &key);
+                                  const QString &documentVersion, const QString &key);
 
 } // namespace velmora

@@ -51,7 +51,7 @@ XlsxArchive::XlsxArchive(const QString &path, ArchiveLimits limits) : m_path(pat
     probe.close();
 
     int code = 0;
-    zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);

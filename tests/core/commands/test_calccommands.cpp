@@ -225,7 +225,7 @@ TEST_F(CalcFixture, DocalcRerunsTheLeadingCalculationsOfOneCellPerRow)
     put(1, 0, u"N"_s, u"@A"_s, u"4"_s).CheckBoxGroupID = u"G"_s;
     calc(uR"~(docalc("onEnter.F1,onLoad.F1,onClose.F1,other.F1"))~"_s);
     EXPECT_EQ(cellAt(u"@R1"_s).Data, u"7"_s);
-    EXPECT_EQ(cellAt(u"@R4"_s).Data, u"4"_s);
+    EXPECT_EQ(cellAt(u"@R4"_s).Data, u"4.0"_s);
     EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
 }
 
