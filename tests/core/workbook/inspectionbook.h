@@ -24,9 +24,22 @@ inline int columnPixelsOf(double characters)
     return int(characters * 7 + 0.5) + 5;
 }
 
-// Sheet "検査記録" (landscape, protected) and sheet "測定" (portrait).
+// A PNG of one pixel, placed on the sheet as a part drawing.
+inline QByteArray onePixelPng()
+{
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAj"
+        "CB0C8AAAAASUVORK5CYII=");
+}
+
+// Sheet "検査記録" (landscape, protected, a picture at D5) and sheet "測定" (portrait).
 inline void makeInspectionBook(const QString &path)
 {
+    const QString picture = path + QStringLiteral(".png");
+    QFile png(picture);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(onePixelPng());
+    png.close();
     lxw_workbook *book = workbook_new(path.toUtf8().constData());
     lxw_worksheet *sheet = workbook_add_worksheet(book, "検査記録");
     lxw_worksheet *second = workbook_add_worksheet(book, "測定");
@@ -129,6 +142,8 @@ inline void makeInspectionBook(const QString &path)
                             label);
     worksheet_write_formula_num(sheet, 12, 1, "=VLOOKUP(B2,測定!A1:B2,2,FALSE)", label, 42);
     worksheet_write_formula_num(sheet, 13, 1, "=測定!B1*2", label, 7);
+
+    worksheet_insert_image(sheet, 4, 3, picture.toUtf8().constData());
 
     workbook_define_name(book, "VM_KEY", "='検査記録'!$B$2,'検査記録'!$D$2");
     workbook_define_name(book, "VM_DOCID", "=\"KS-9001\"");

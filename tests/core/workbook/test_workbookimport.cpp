@@ -191,6 +191,18 @@ TEST_F(WorkbookImportTest, CellsLieWhereTheWorkbookPutsThemScaledToTheDisplay)
     EXPECT_EQ(cell(u"@B4"_s).RulerType, u"8"_s); // a bottom border only
 }
 
+TEST_F(WorkbookImportTest, APictureIsCopiedIntoThePackageAndDrawnWhereItLies)
+{
+    QFile copied(dir.filePath(u"G900/img/picture1.png"_s));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), test::onePixelPng());
+    load(u"S01"_s);
+    const TCellAttr &picture = cell(u"@PICTURE1"_s);
+    EXPECT_EQ(picture.onLoad, uR"~(drawimage("@PICTURE1","sd","G900\img\picture1.png"))~"_s);
+    EXPECT_EQ(picture.X, cell(u"@D2"_s).X); // column D
+    EXPECT_EQ(picture.Y, cell(u"@B5"_s).Y); // row 5
+}
+
 TEST_F(WorkbookImportTest, FocusRunsInReadingOrderAndOnToTheNextSheet)
 {
     load(u"S01"_s);

@@ -34,6 +34,7 @@ protected:
         model.state().DocID = package.documentId;
         model.state().GrpID = u"G900"_s;
         model.state().ScrnID = u"S01"_s;
+        model.state().extSDpath = dir.path() + u'/';
         loadScreenDefinition(model, dir.path(), u"G900"_s);
         records.createTable();
         runner.ExecCommandOnLoad();
