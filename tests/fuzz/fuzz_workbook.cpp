@@ -9,6 +9,7 @@
 #include "core/workbook/workbookimport.h"
 #include "core/workbook/workbookreader.h"
 #include "core/workbook/workbookwriteback.h"
+#include "core/workbook/xlsxarchive.h"
 #include "fuzz/fuzzcheck.h"
 
 #include <QFile>
@@ -16,8 +17,6 @@
 
 #include <zip.h>
 
-#include <cstdlib>
-#include <cstring>
 
 using namespace velmora;
 
@@ -31,9 +30,7 @@ const QTemporaryDir &scratch()
 
 bool addPart(zip *archive, const QByteArray &name, const QByteArray &body)
 {
-    void *copy = std::malloc(std::size_t(std::max<qsizetype>(1, body.size())));
-    std::memcpy(copy, body.constData(), std::size_t(body.size()));
-    zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(body.size()), 1);
+    zip_source_t *source = zipSourceOf(archive, body);
     if (source && zip_file_add(archive, name.constData(), source, ZIP_FL_OVERWRITE) >= 0)
         return true;
     zip_source_free(source);

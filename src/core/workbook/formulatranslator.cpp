@@ -154,9 +154,11 @@ private:
 
     static QString stringLiteral(const QString &text)
     {
-        // Brackets would be read as references and double quotes are dropped from command lines.
-        if (text.contains(u'[') || text.contains(u']') || text.contains(u'"'))
-            fail(QStringLiteral("文字列に [ ] \" を含む式は変換できません"));
+        // Brackets would be read as references, double quotes are dropped from command lines
+        // and a semicolon would end the command.
+        if (text.contains(u'[') || text.contains(u']') || text.contains(u'"') ||
+            text.contains(u';'))
+            fail(QStringLiteral("文字列に [ ] \" ; を含む式は変換できません"));
         return u'\'' + QString(text).replace(QStringLiteral("'"), QStringLiteral("''")) + u'\'';
     }
 

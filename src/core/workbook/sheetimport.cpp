@@ -483,7 +483,8 @@ private:
             sheetCell->kind == SheetCell::Kind::Boolean)
             return FormulaOperand{sheetCell->value, false};
         if (sheetCell->kind == SheetCell::Kind::Text && !sheetCell->value.contains(u'[') &&
-            !sheetCell->value.contains(u']') && !sheetCell->value.contains(u'"'))
+            !sheetCell->value.contains(u']') && !sheetCell->value.contains(u'"') &&
+            !sheetCell->value.contains(u';'))
             return FormulaOperand{
                 u'\'' +
                     QString(sheetCell->value).replace(QStringLiteral("'"), QStringLiteral("''")) +

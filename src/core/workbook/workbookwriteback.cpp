@@ -14,8 +14,6 @@
 
 #include <zip.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -199,12 +197,7 @@ void writeArchive(const QString &sourcePath, const QHash<QString, QByteArray> &r
         const QString part = QString::fromUtf8(name);
         zip_source_t *data = nullptr;
         if (replaced.contains(part)) {
-            const QByteArray &bytes = replaced[part];
-            // libzip frees the copy once the archive is written.
-            void *buffer = std::malloc(static_cast<std::size_t>(bytes.size()));
-            std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            data =
-                zip_source_buffer(copy.get(), buffer, static_cast<zip_uint64_t>(bytes.size()), 1);
+            data = zipSourceOf(copy.get(), replaced[part]);
         } else {
             // The part's compressed bytes, copied as they are.
             data = zip_source_zip(copy.get(), source.get(), index, 0, 0, -1);

@@ -7,6 +7,9 @@
 
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace velmora {
 
 namespace {
@@ -34,6 +37,18 @@ bool isSafeArchiveName(const QString &name)
             return false;
     }
     return true;
+}
+
+zip_source *zipSourceOf(zip *archive, const QByteArray &bytes)
+{
+    void *copy = bytes.isEmpty() ? nullptr : std::malloc(std::size_t(bytes.size()));
+    if (copy)
+        std::memcpy(copy, bytes.constData(), std::size_t(bytes.size()));
+    zip_source_t *source =
+        zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), copy ? 1 : 0);
+    if (!source)
+        std::free(copy);
+    return source;
 }
 
 void XlsxArchive::ZipCloser::operator()(zip *archive) const

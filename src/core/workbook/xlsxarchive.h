@@ -7,6 +7,7 @@
 #include <memory>
 
 struct zip;
+struct zip_source;
 
 namespace velmora {
 
@@ -46,6 +47,10 @@ private:
     QStringList m_names;
     qint64 m_bytesRead = 0;
 };
+
+// A libzip source holding a copy of `bytes`, which libzip frees once the archive is written (an
+// empty part holds no buffer); null when libzip refuses it.
+zip_source *zipSourceOf(zip *archive, const QByteArray &bytes);
 
 // True for an entry name that stays inside the archive's folder when unpacked.
 bool isSafeArchiveName(const QString &name);

@@ -20,8 +20,6 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdlib>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -36,9 +34,7 @@ void makeZip(const QString &path, const Parts &parts)
     zip *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(archive, nullptr);
     for (const auto &[name, bytes] : parts) {
-        void *copy = std::malloc(std::size_t(std::max<qsizetype>(1, bytes.size())));
-        std::memcpy(copy, bytes.constData(), std::size_t(bytes.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        zip_source_t *source = zipSourceOf(archive, bytes);
         ASSERT_GE(zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8), 0);
     }
     ASSERT_EQ(zip_close(archive), 0);
