@@ -3,6 +3,7 @@
 #include "core/common/busyindicator.h"
 #include "core/common/error.h"
 #include "core/exchange/httpclient.h"
+#include "core/media/mediatype.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>
@@ -48,6 +49,7 @@ public:
     }
 
     bool commit() { return m_file.commit(); }
+    const QByteArray &head() const { return m_head; }
     QString fileError() const { return m_file.errorString(); }
 
 private:
@@ -75,6 +77,8 @@ private:
             fail(QStringLiteral("%1 バイトを超えています").arg(m_maxBytes));
             return;
         }
+        if (m_head.size() < kTypeHeadBytes)
+            m_head += chunk.left(kTypeHeadBytes - m_head.size());
         if (m_file.write(chunk) != chunk.size())
             fail(m_file.errorString());
     }
@@ -95,6 +99,7 @@ private:
     QSaveFile m_file;
     qint64 m_maxBytes;
     qint64 m_received = 0;
+    QByteArray m_head;
     int m_timeoutMs = 0;
     QString m_failure;
 };
@@ -104,12 +109,14 @@ private:
 Downloader::Downloader(HttpClient &client, qint64 maxBytes) : m_client(client), m_maxBytes(maxBytes)
 {}
 
-void Downloader::download(const QString &url, const QString &targetFile)
+void Downloader::download(const QString &url, const QString &targetFile, const ContentCheck &check)
 {
     BusyScope busy(m_client.busyIndicator());
     const auto reply = m_client.startGet(QUrl(url));
     Transfer transfer(reply.get(), targetFile, m_maxBytes);
-    const QString failure = transfer.run(m_client.options().timeoutMs);
+    QString failure = transfer.run(m_client.options().timeoutMs);
+    if (failure.isEmpty() && check)
+        failure = check(transfer.head());
     const QString notWritten =
         QStringLiteral("%1 をダウンロードできませんでした: %2\n\n%3 は書き込まれていません。");
     if (!failure.isEmpty())

@@ -73,14 +73,14 @@ TEST_F(CalcFixture, EvaluationErrorShowsTheCalcErrorBoxAndTheLineGoesOn)
     EXPECT_TRUE(port.errors.isEmpty());
 }
 
-// SQLite would read "5--3" as 5 followed by a comment: a wrong result without a word.
-TEST_F(CalcFixture, ANegativeValueAfterAMinusIsAnErrorNotACutFormula)
+// SQLite would read "5--3" as 5 followed by a comment: a negative value goes in brackets.
+TEST_F(CalcFixture, ANegativeValueAfterAMinusIsSubtracted)
 {
     put(1, 0, u"N"_s, u"@A"_s, u"5"_s);
     put(1, 1, u"N"_s, u"@B"_s, u"-3"_s);
     calc(uR"~(calc("%D","[@A]-[@B]","F");calc("%E","[@A]-([@B])","F"))~"_s);
-    EXPECT_EQ(port.messageTitles, QStringList{u"計算エラー"_s});
-    EXPECT_EQ(extraValue(session, u"%D"_s), QString());
+    EXPECT_TRUE(port.messageTitles.isEmpty());
+    EXPECT_EQ(extraValue(session, u"%D"_s), u"8"_s);
     EXPECT_EQ(extraValue(session, u"%E"_s), u"8"_s);
 }
 
@@ -227,6 +227,18 @@ TEST_F(CalcFixture, DocalcRerunsTheLeadingCalculationsOfOneCellPerRow)
     EXPECT_EQ(cellAt(u"@R1"_s).Data, u"7"_s);
     EXPECT_EQ(cellAt(u"@R4"_s).Data, u"4.0"_s);
     EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
+}
+
+TEST_F(CalcFixture, DocalcCutsEntriesAtCommasAndBlanksOnly)
+{
+    // An ideographic space and a no-break space are part of a formula ID.
+    put(1, 0, u"N"_s, u"@A"_s).onClick = u"calc(\"@A\",\"1+1\",\"検査\u30001\")"_s;
+    put(2, 0, u"N"_s, u"@B"_s).onClick = u"calc(\"@B\",\"2+2\",\"F\u00a0B\")"_s;
+    put(3, 0, u"N"_s, u"@C"_s).onClick = u"calc(\"@C\",\"3+3\",\"C\")"_s;
+    calc(u"docalc(\" onEnter.検査\u30001 ,, onEnter.F\u00a0B  onEnter.C\")"_s);
+    EXPECT_EQ(cellAt(u"@A"_s).Data, u"2"_s);
+    EXPECT_EQ(cellAt(u"@B"_s).Data, u"4"_s);
+    EXPECT_EQ(cellAt(u"@C"_s).Data, u"6"_s);
 }
 
 } // namespace
