@@ -1,6 +1,7 @@
 // Workbook formulas translated into expressions give the workbook's results on the local engine,
 // and formulas outside the supported set are refused with a reason.
 #include "core/commands/formulacheck.h"
+#include "core/commands/formulalanguage.h"
 #include "core/commands/localformulaengine.h"
 #include "core/workbook/cellref.h"
 #include "core/workbook/formulatext.h"
@@ -61,7 +62,8 @@ TEST(FormulaTranslator, ResultsAreTheWorkbooksOnTheLocalEngine)
         SheetValues cells;
         const TranslatedFormula translated = translateFormula(c.formula, cells);
         ASSERT_TRUE(translated.ok) << translated.why.toStdString();
-        EXPECT_NO_THROW(checkFormula(translated.expression));
+        for (FormulaDialect dialect : {FormulaDialect::Sqlite, FormulaDialect::MariaDb})
+            EXPECT_NO_THROW(checkFormula(translated.expression, dialect));
         EXPECT_EQ(engine.evaluate(translated.expression), c.result)
             << translated.expression.toStdString();
     }
