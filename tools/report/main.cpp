@@ -1,19 +1,22 @@
 // velmora-report: a record as the sheet the worker filled.
 //
 //   velmora-report --packages DIR (--values FILE | --db VM.DB --doc ID --ver VER --key KEY)
-//                  [--png FOLDER] [--pdf FILE]
+//                  [--png FOLDER] [--pdf FILE] [--xlsx FILE]
 //   velmora-report --packages DIR --cells --doc ID --ver VER
 //
 // Reads one record (from a JSON file of record-table rows, "-" for standard input, or from a
 // terminal's vm.db), draws each of its screens with the terminal's own screen builder and writes
 // a PNG per screen and one PDF. Prints one line per page: PNG file, TAB, screen ID, TAB, screen
-// name. With --cells it prints the document's cells and their limits as JSON instead. Exit status 0
-// done, 1 failed (the reason on standard error), 2 wrong arguments. Runs without a display
-// (QT_QPA_PLATFORM=offscreen is set unless a platform is chosen).
+// name. With --xlsx it writes the record into a copy of the workbook the package was imported
+// from (velmora-import), so the plant files it in the form it knows. With --cells it prints the
+// document's cells and their limits as JSON instead. Exit status 0 done, 1 failed (the reason on
+// standard error), 2 wrong arguments. Runs without a display (QT_QPA_PLATFORM=offscreen is set
+// unless a platform is chosen).
 
 #include "core/common/error.h"
 #include "report/documentpackage.h"
 #include "report/recordvalues.h"
+#include "report/recordworkbook.h"
 #include "report/sheetreport.h"
 #include "ui/controls/fontfaces.h"
 
@@ -39,6 +42,7 @@ struct ReportArguments {
     QString key;
     QString pngFolder;
     QString pdfFile;
+    QString xlsxFile;
     bool cells = false;
 };
 
@@ -65,6 +69,8 @@ std::optional<ReportArguments> parseArguments(QCoreApplication &app, QString *pr
     const QCommandLineOption key = option("key", "record key (with --db)", "KEY");
     const QCommandLineOption png = option("png", "write page-N.png for each screen here", "FOLDER");
     const QCommandLineOption pdf = option("pdf", "write every screen into one PDF", "FILE");
+    const QCommandLineOption xlsx =
+        option("xlsx", "write the record into a copy of its imported workbook", "FILE");
     const QCommandLineOption cells(QStringLiteral("cells"),
                                    QStringLiteral("print the document's cells and limits as JSON"));
     parser.addOption(cells);
@@ -72,7 +78,8 @@ std::optional<ReportArguments> parseArguments(QCoreApplication &app, QString *pr
 
     ReportArguments args{parser.value(packages), parser.value(values), parser.value(database),
                          parser.value(doc),      parser.value(ver),    parser.value(key),
-                         parser.value(png),      parser.value(pdf),    parser.isSet(cells)};
+                         parser.value(png),      parser.value(pdf),    parser.value(xlsx),
+                         parser.isSet(cells)};
     if (args.packages.isEmpty())
         *problem = QStringLiteral("--packages is missing");
     else if (args.cells && (args.docId.isEmpty() || !parser.isSet(ver)))
@@ -84,8 +91,8 @@ std::optional<ReportArguments> parseArguments(QCoreApplication &app, QString *pr
     else if (!args.database.isEmpty() &&
              (args.docId.isEmpty() || !parser.isSet(ver) || !parser.isSet(key)))
         *problem = QStringLiteral("--db needs --doc, --ver and --key");
-    else if (args.pngFolder.isEmpty() && args.pdfFile.isEmpty())
-        *problem = QStringLiteral("nothing to write: give --png or --pdf");
+    else if (args.pngFolder.isEmpty() && args.pdfFile.isEmpty() && args.xlsxFile.isEmpty())
+        *problem = QStringLiteral("nothing to write: give --png, --pdf or --xlsx");
     if (!problem->isEmpty())
         return std::nullopt;
     return args;
@@ -130,6 +137,12 @@ int main(int argc, char **argv)
             return 0;
         }
         const RecordValues record = readRecord(*args);
+        if (!args->xlsxFile.isEmpty()) {
+            const int written = writeRecordWorkbook(record, args->packages, args->xlsxFile);
+            QTextStream(stdout) << args->xlsxFile << '\t' << written << " cells\n";
+            if (args->pngFolder.isEmpty() && args->pdfFile.isEmpty())
+                return 0;
+        }
         if (!args->pngFolder.isEmpty() && !QDir().mkpath(args->pngFolder))
             throw Error(QStringLiteral("%1: cannot make the folder").arg(args->pngFolder));
         const std::vector<SheetPage> pages =
