@@ -78,8 +78,10 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        velmora::SqliteDatabase db(args.takeFirst());
-        const QList<QStringList> rows = history(db, args);
+        // Only read: a mistyped path must not leave a new empty database behind, and the
+        // terminal's file keeps its journal mode.
+        const auto db = velmora::SqliteDatabase::openForReading(args.takeFirst());
+        const QList<QStringList> rows = history(*db, args);
         if (csv) {
             QStringList header;
             for (const QString &column : Columns)
