@@ -1,5 +1,7 @@
 #include "core/common/inifile.h"
 
+#include "core/common/error.h"
+#include "core/common/insidefolder.h"
 #include "core/common/textcodec.h"
 
 #include <QFile>
@@ -212,6 +214,13 @@ QByteArray IniFile::encoded() const
 
 bool IniFile::save()
 {
+    // The atomic save would write wherever a link points, even a link that leads nowhere.
+    try {
+        requireNotALink(m_path);
+    } catch (const Error &e) {
+        m_error = e.message();
+        return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();

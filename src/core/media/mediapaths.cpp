@@ -73,6 +73,14 @@ QString fileInFolder(const QString &folder, const QString &filePath, const QStri
     return file;
 }
 
+QString writableFileInFolder(const QString &folder, const QString &filePath,
+                             const QString &folderKind)
+{
+    const QString file = fileInFolder(folder, filePath, folderKind);
+    requireNoLinkOnTheWay(file, folder, folderKind);
+    return file;
+}
+
 QString photoFile(const QString &imageFolder, const QString &photoId)
 {
     // A photo ID names one file of the folder itself, never a sub-folder: a separator of either
@@ -83,8 +91,8 @@ QString photoFile(const QString &imageFolder, const QString &photoId)
                                    "画像フォルダー %2 のファイル名になりません)")
                         .arg(photoId, imageFolder));
     }
-    return fileInFolder(imageFolder, photoId + QStringLiteral(".jpg"),
-                        QStringLiteral("画像フォルダー"));
+    return writableFileInFolder(imageFolder, photoId + QStringLiteral(".jpg"),
+                                QStringLiteral("画像フォルダー"));
 }
 
 QString existingFile(const QString &file)
