@@ -2,9 +2,11 @@
 
 #include "core/common/busyindicator.h"
 #include "core/common/error.h"
+#include "core/exchange/httpexchange.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,6 +19,8 @@ namespace {
 
 const QByteArray kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const QByteArray kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+// Far above any header a script sends; a longer one is a server gone wrong.
+constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
 // What the worker reads when the request itself fails: the address and the reason.
 QString transportFailure(const QUrl &url, const QString &reason)
@@ -40,9 +44,31 @@ QSslConfiguration verifyingSsl(const QString &extraCaFile)
 
 } // namespace
 
+QString refusedStatus(int status, const QByteArray &reason, const QUrl &redirectTarget)
+{
+    if (status >= 300 && status < 400) {
+        return QStringLiteral("HTTP %1: 転送先 %2 へは接続しません")
+            .arg(status)
+            .arg(redirectTarget.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+    }
+    if (status >= 400)
+        return QStringLiteral("HTTP %1 %2").arg(status).arg(QString::fromLatin1(reason)).trimmed();
+    return QString();
+}
+
+QString refusedStatus(const QNetworkReply &reply)
+{
+    return refusedStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                         reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                         reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+}
+
 HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
 {
     m_manager->setProxy(QNetworkProxy::NoProxy);
+    // An answer never sends a request elsewhere: a redirect is an answer like any other, and
+    // the caller sees its status as a failure.
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 HttpClient::~HttpClient() = default;
@@ -64,58 +90,52 @@ QNetworkRequest HttpClient::request(const QUrl &url) const
     return request;
 }
 
-QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
+// The request line and the fixed header fields of a form post, with the cookies of the run.
+QByteArray HttpClient::postHead(const QUrl &url) const
 {
-    QNetworkRequest form = request(url);
-    form.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QByteArrayLiteral("application/x-www-form-urlencoded"));
-
-    BusyScope busy(m_busy);
-    std::unique_ptr<QNetworkReply> reply(m_manager->post(form, formBody));
-    return waitForAnswer(*reply, url);
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray head = "POST " + target + " HTTP/1.1\r\nAccept: " + kAccept +
+                      "\r\nUser-Agent: " + kUserAgent +
+                      "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    QList<QByteArray> cookies;
+    for (const QNetworkCookie &cookie : m_manager->cookieJar()->cookiesForUrl(url))
+        cookies << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    if (!cookies.isEmpty())
+        head += "Cookie: " + cookies.join("; ") + "\r\n";
+    return head;
 }
 
-QByteArray HttpClient::waitForAnswer(QNetworkReply &reply, const QUrl &url)
+// Posts on a connection of its own that ends with the exchange: a server that floods or
+// stalls is cut at the header bound, the answer bound or the time-out, and holds up nothing
+// after it.
+QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
 {
-    QString failure;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        failure = QStringLiteral("%1 秒以内に応答がありません").arg(m_options.timeoutMs / 1000.0);
-        reply.abort();
-    });
-    QObject::connect(&reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received) {
-        if (received > m_options.maxAnswerBytes && failure.isEmpty()) {
-            failure = QStringLiteral("応答が %1 バイトを超えました").arg(m_options.maxAnswerBytes);
-            reply.abort();
-        }
-    });
-    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(m_options.timeoutMs);
-    if (!reply.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply.isFinished() && failure.isEmpty()) {
-        // The thread's event loops were told to end (the uploader stopping): no answer.
-        failure = QStringLiteral("中断しました");
-        reply.abort();
-    }
+    const bool https = url.scheme() == u"https";
+    if (!https && url.scheme() != u"http")
+        throw Error(transportFailure(url, QStringLiteral("http でも https でもありません")));
+    std::optional<QSslConfiguration> tls;
+    if (https)
+        tls = verifyingSsl(m_options.extraCaFile);
 
-    if (!failure.isEmpty())
+    BusyScope busy(m_busy);
+    QString failure;
+    const std::optional<ExchangeAnswer> answer =
+        runHttpExchange(url, postHead(url), formBody, tls,
+                        {m_options.timeoutMs, kMaxHeaderBytes, m_options.maxAnswerBytes}, failure);
+    if (!answer)
         throw Error(transportFailure(url, failure));
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply.error() != QNetworkReply::NoError) {
-        const QString reason =
-            status >= 400
-                ? QStringLiteral("HTTP %1 %2")
-                      .arg(status)
-                      .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                : reply.errorString();
-        throw Error(transportFailure(url, reason));
-    }
-    if (status >= 400)
-        throw Error(transportFailure(url, QStringLiteral("HTTP %1").arg(status)));
-    return reply.readAll();
+    for (const QByteArray &setCookie : answer->values("set-cookie"))
+        m_manager->cookieJar()->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url);
+    const QString refused =
+        refusedStatus(answer->status, answer->reason,
+                      url.resolved(QUrl::fromEncoded(answer->values("location").value(0))));
+    if (!refused.isEmpty())
+        throw Error(transportFailure(url, refused));
+    return answer->body;
 }
 
 std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> HttpClient::startGet(const QUrl &url)

@@ -21,10 +21,15 @@ struct HttpOptions {
     QString extraCaFile;                      // PEM certificates trusted besides the system's
 };
 
+// Why a status is no answer: a redirect (3xx, never followed: its target is only named) or an
+// HTTP error status (4xx, 5xx); empty for a status the caller may read.
+QString refusedStatus(int status, const QByteArray &reason, const QUrl &redirectTarget);
+QString refusedStatus(const QNetworkReply &reply);
+
 // The terminal's HTTP client: one per run, so cookies the server sets go back with every later
-// request. No proxy, no authentication. The caller waits for the answer: the request runs in a
-// local event loop that takes no user input (so nothing re-enters the command line that asked),
-// while timers and painting go on and the busy indicator shows.
+// request. No proxy, no authentication, no redirects followed. The caller waits for the answer:
+// the request runs in a local event loop that takes no user input (so nothing re-enters the
+// command line that asked), while timers and painting go on and the busy indicator shows.
 class HttpClient : public HttpTransport
 {
 public:
@@ -48,7 +53,7 @@ public:
 
 private:
     QNetworkRequest request(const QUrl &url) const;
-    QByteArray waitForAnswer(QNetworkReply &reply, const QUrl &url);
+    QByteArray postHead(const QUrl &url) const;
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     HttpOptions m_options;

@@ -2,6 +2,7 @@
 
 #include "core/common/busyindicator.h"
 #include "core/common/error.h"
+#include "core/common/insidefolder.h"
 #include "core/exchange/httpclient.h"
 
 #include <QEventLoop>
@@ -88,7 +89,9 @@ private:
                 .arg(announced.toLongLong())
                 .arg(m_received);
         }
-        return m_reply->error() == QNetworkReply::NoError ? QString() : m_reply->errorString();
+        if (m_reply->error() != QNetworkReply::NoError)
+            return m_reply->errorString();
+        return refusedStatus(*m_reply);
     }
 
     QNetworkReply *m_reply;
@@ -106,6 +109,7 @@ Downloader::Downloader(HttpClient &client, qint64 maxBytes) : m_client(client), 
 
 void Downloader::download(const QString &url, const QString &targetFile)
 {
+    requireNotALink(targetFile);
     BusyScope busy(m_client.busyIndicator());
     const auto reply = m_client.startGet(QUrl(url));
     Transfer transfer(reply.get(), targetFile, m_maxBytes);

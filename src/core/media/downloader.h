@@ -22,7 +22,7 @@ public:
 
     // Throws velmora::Error naming the address and the file on a transport failure, an HTTP
     // error status, a time-out, a body larger than the bound, a body shorter than announced and
-    // a file that cannot be written.
+    // a file that cannot be written, and for a target that is a symbolic link.
     void download(const QString &url, const QString &targetFile);
 
 private:
