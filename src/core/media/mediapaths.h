@@ -34,6 +34,10 @@ QString fileInFolder(const QString &folder, const QString &filePath, const QStri
 QString writableFileInFolder(const QString &folder, const QString &filePath,
                              const QString &folderKind);
 
+// Why the terminal refuses a photo ID (empty, a path separator of either kind, ".." or a drive
+// letter), or an empty text for an ID it takes.
+QString photoIdRefusal(const QString &photoId);
+
 // The picture file of a photo or note: photo ID + ".jpg" right in the picture folder, about to
 // be written. Throws velmora::Error naming the ID for an empty ID, one with a path separator,
 // "..", a drive letter or a NUL, and one whose file is a symbolic link.
