@@ -67,26 +67,30 @@ public:
 private:
     bool readHead()
     {
-        qsizetype separator = 0;
-        const qsizetype end = headEnd(m_raw, separator);
-        if (end < 0 || end > m_bounds.maxHeaderBytes) {
-            if (m_raw.size() > m_bounds.maxHeaderBytes || end > m_bounds.maxHeaderBytes) {
+        while (true) {
+            qsizetype separator = 0;
+            const qsizetype end = headEnd(m_raw, separator);
+            // Without an end in sight, a head can still fit while its last line break arrives.
+            if (end > m_bounds.maxHeaderBytes ||
+                (end < 0 && m_raw.size() >= m_bounds.maxHeaderBytes + 4)) {
                 fail(QStringLiteral("応答ヘッダーが %1 バイトを超えました")
                          .arg(m_bounds.maxHeaderBytes));
                 return false;
             }
-            return true;
+            if (end < 0)
+                return true;
+            std::optional<ExchangeAnswer> head = parseHttpHead(m_raw.left(end));
+            m_raw.remove(0, end + separator);
+            if (!head) {
+                fail(QStringLiteral("HTTP の応答ではありません"));
+                return false;
+            }
+            if (head->status >= 200) {
+                m_answer = std::move(head);
+                return chooseBody();
+            }
+            // An interim answer (1xx): the real one follows.
         }
-        std::optional<ExchangeAnswer> head = parseHttpHead(m_raw.left(end));
-        m_raw.remove(0, end + separator);
-        if (!head) {
-            fail(QStringLiteral("HTTP の応答ではありません"));
-            return false;
-        }
-        if (head->status >= 100 && head->status < 200)
-            return readHead(); // an interim answer: the real one follows
-        m_answer = std::move(head);
-        return chooseBody();
     }
 
     bool chooseBody()
@@ -144,8 +148,10 @@ private:
                 fail(QStringLiteral("チャンク形式の応答が壊れています"));
                 return false;
             }
+            // What waits undecoded is at most a chunk still arriving, itself within the bound.
             if (m_answer->body.size() > m_bounds.maxBodyBytes ||
-                m_raw.size() > m_bounds.maxHeaderBytes)
+                m_answer->body.size() + m_raw.size() >
+                    m_bounds.maxBodyBytes + m_bounds.maxHeaderBytes)
                 return tooLong();
             return true;
         }
@@ -219,7 +225,9 @@ bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype &consumed, 
         if (lineEnd < 0)
             return false;
         QByteArray sizeText = raw.mid(consumed, lineEnd - consumed);
-        sizeText = sizeText.left(sizeText.indexOf(';')).trimmed(); // extensions ignored
+        if (const qsizetype extension = sizeText.indexOf(';'); extension >= 0)
+            sizeText.truncate(extension); // chunk extensions are not used
+        sizeText = sizeText.trimmed();
         bool ok = false;
         const qint64 size = sizeText.toLongLong(&ok, 16);
         if (!ok || size < 0 || size > (qint64(1) << 40)) {
@@ -239,6 +247,22 @@ bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype &consumed, 
         body += raw.mid(lineEnd + 2, size);
         consumed = lineEnd + 2 + size + 2;
     }
+}
+
+std::optional<ExchangeAnswer> readHttpAnswer(const QList<QByteArray> &pieces, bool closed,
+                                             const ExchangeBounds &bounds, QString &failure)
+{
+    AnswerReader reader(bounds);
+    for (const QByteArray &piece : pieces) {
+        if (!reader.take(piece))
+            break;
+    }
+    if (closed)
+        reader.closed();
+    else if (!reader.done())
+        reader.fail(QStringLiteral("応答が終わっていません"));
+    failure = reader.failure();
+    return reader.answer();
 }
 
 std::optional<ExchangeAnswer> runHttpExchange(const QUrl &url, const QByteArray &requestHead,

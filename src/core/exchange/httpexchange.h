@@ -38,6 +38,11 @@ std::optional<ExchangeAnswer> runHttpExchange(const QUrl &url, const QByteArray 
                                               const std::optional<QSslConfiguration> &tls,
                                               const ExchangeBounds &bounds, QString &failure);
 
+// Reads an answer from the bytes of a connection as they arrive, piece by piece, then (when
+// `closed`) the server's close: what runHttpExchange does with its socket's bytes.
+std::optional<ExchangeAnswer> readHttpAnswer(const QList<QByteArray> &pieces, bool closed,
+                                             const ExchangeBounds &bounds, QString &failure);
+
 // The parsed status line and header fields of a complete header block; nothing when it is not
 // HTTP.
 std::optional<ExchangeAnswer> parseHttpHead(const QByteArray &head);

@@ -2,6 +2,7 @@
 // and one that floods never holds up the exchanges after it.
 #include "core/common/error.h"
 #include "core/exchange/httpclient.h"
+#include "core/exchange/httpexchange.h"
 #include "core/media/downloader.h"
 
 #include "support/hostilehttpserver.h"
@@ -23,6 +24,54 @@ QByteArray redirectTo(int status, const QString &location)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location.toUtf8() +
            "\r\nContent-Length: 5\r\n\r\nmoved";
+}
+
+// The reader takes the answers servers really send, in whatever pieces they arrive, and fails
+// an answer that breaks a bound or never completes.
+TEST(HttpAnswerReader, LengthChunksCloseAndBounds)
+{
+    const ExchangeBounds bounds{1000, 64, 32};
+    const struct {
+        const char *name;
+        QByteArray raw;
+        bool closed;
+        QByteArray body; // expected; empty with a failure
+        const char *failure = "";
+    } cases[] = {
+        {"length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabcdef", false, "abc"},
+        {"chunks, extension and trailer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=y\r\nab\r\n"
+         "1\r\nc\r\n0\r\nT: 1\r\n\r\n",
+         false, "abc"},
+        {"up to the close, after an interim answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 200 OK\nServer: x\n\nabc", true, "abc"},
+        {"header over its bound", "HTTP/1.1 200 OK\r\nX: " + QByteArray(80, 'a'), false, "",
+         "ヘッダー"},
+        {"announced body over its bound", "HTTP/1.1 200 OK\r\nContent-Length: 33\r\n\r\n", false,
+         "", "32"},
+        {"chunks over the bound",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\n" + QByteArray(32, 'a') +
+             "\r\n1\r\nb\r\n",
+         false, "", "32"},
+        {"broken chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false,
+         "", "チャンク"},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, "", "切れ"},
+        {"no HTTP", "SSH-2.0-OpenSSH\r\n\r\n", false, "", "HTTP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (qsizetype piece : {qsizetype(1), qsizetype(7), c.raw.size()}) {
+            QList<QByteArray> pieces;
+            for (qsizetype at = 0; at < c.raw.size(); at += piece)
+                pieces << c.raw.mid(at, piece);
+            QString failure;
+            const std::optional<ExchangeAnswer> answer =
+                readHttpAnswer(pieces, c.closed, bounds, failure);
+            EXPECT_EQ(answer ? answer->body : QByteArray(), c.body);
+            EXPECT_TRUE(failure.contains(QString::fromUtf8(c.failure))) << failure.toStdString();
+            EXPECT_EQ(answer.has_value(), failure.isEmpty());
+        }
+    }
 }
 
 // A redirect is never followed, wherever it leads: not to another host (which would receive the
