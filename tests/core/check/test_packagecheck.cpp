@@ -325,9 +325,11 @@ TEST(PackageCheck, AHugeHeaderChecksInSecondsAndBoundedMemory)
     QElapsedTimer clock;
     clock.start();
     const Findings findings = checkPackage(dir.path());
-    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_EQ(findings.size(), 100000u); // every screen without cells
-    EXPECT_LT(peakMemoryKb(), 400 * 1024);
+#ifndef __SANITIZE_ADDRESS__ // the sanitizer's own time and memory would be measured
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LT(peakMemoryKb(), 400 * 1024); // 190 MB with the test's own lines; 1.5 GB before
+#endif
 }
 
 TEST(PackageCheck, EncodingAndLineEnds)
