@@ -4,15 +4,10 @@
 #include "core/common/error.h"
 #include "core/exchange/httpexchange.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 
 namespace velmora {
 namespace {
@@ -42,77 +37,58 @@ QSslConfiguration verifyingSsl(const QString &extraCaFile)
     return ssl;
 }
 
-} // namespace
-
-QString refusedStatus(int status, const QByteArray &reason, const QUrl &redirectTarget)
+// Why a status is no answer: a redirect (never followed: its target is only named) or an HTTP
+// error status; empty for a status the caller may read.
+QString refusedStatus(const ExchangeAnswer &answer, const QUrl &url)
 {
-    if (status >= 300 && status < 400) {
+    if (answer.status >= 300 && answer.status < 400) {
+        const QUrl target = url.resolved(QUrl::fromEncoded(answer.values("location").value(0)));
         return QStringLiteral("HTTP %1: 転送先 %2 へは接続しません")
-            .arg(status)
-            .arg(redirectTarget.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+            .arg(answer.status)
+            .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     }
-    if (status >= 400)
-        return QStringLiteral("HTTP %1 %2").arg(status).arg(QString::fromLatin1(reason)).trimmed();
+    if (answer.status >= 400)
+        return QStringLiteral("HTTP %1 %2")
+            .arg(answer.status)
+            .arg(QString::fromLatin1(answer.reason))
+            .trimmed();
     return QString();
 }
 
-QString refusedStatus(const QNetworkReply &reply)
-{
-    return refusedStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                         reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                         reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-}
+} // namespace
 
-HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setProxy(QNetworkProxy::NoProxy);
-    // An answer never sends a request elsewhere: a redirect is an answer like any other, and
-    // the caller sees its status as a failure.
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+HttpClient::HttpClient() : m_cookies(std::make_unique<QNetworkCookieJar>()) {}
 
 HttpClient::~HttpClient() = default;
 
 void HttpClient::setOptions(const HttpOptions &options)
 {
-    if (options.extraCaFile != m_options.extraCaFile)
-        m_manager->clearConnectionCache();
     m_options = options;
 }
 
-QNetworkRequest HttpClient::request(const QUrl &url) const
-{
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", kAccept);
-    request.setRawHeader("User-Agent", kUserAgent);
-    if (url.scheme() == u"https")
-        request.setSslConfiguration(verifyingSsl(m_options.extraCaFile));
-    return request;
-}
-
-// The request line and the fixed header fields of a form post, with the cookies of the run.
-QByteArray HttpClient::postHead(const QUrl &url) const
+// The request line and the fixed header fields, with the cookies of the run.
+QByteArray HttpClient::requestHead(const QByteArray &method, const QUrl &url) const
 {
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
     if (url.hasQuery())
         target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray head = "POST " + target + " HTTP/1.1\r\nAccept: " + kAccept +
-                      "\r\nUser-Agent: " + kUserAgent +
-                      "\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nAccept: " + kAccept +
+                      "\r\nUser-Agent: " + kUserAgent + "\r\n";
     QList<QByteArray> cookies;
-    for (const QNetworkCookie &cookie : m_manager->cookieJar()->cookiesForUrl(url))
+    for (const QNetworkCookie &cookie : m_cookies->cookiesForUrl(url))
         cookies << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
     if (!cookies.isEmpty())
         head += "Cookie: " + cookies.join("; ") + "\r\n";
     return head;
 }
 
-// Posts on a connection of its own that ends with the exchange: a server that floods or
+// One request on a connection of its own that ends with the exchange: a server that floods or
 // stalls is cut at the header bound, the answer bound or the time-out, and holds up nothing
-// after it.
-QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
+// after it. No proxy, no redirect.
+QByteArray HttpClient::exchange(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                qint64 maxBytes)
 {
     const bool https = url.scheme() == u"https";
     if (!https && url.scheme() != u"http")
@@ -122,25 +98,29 @@ QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
         tls = verifyingSsl(m_options.extraCaFile);
 
     BusyScope busy(m_busy);
+    QByteArray head = requestHead(method, url);
+    if (!body.isEmpty())
+        head += "Content-Type: application/x-www-form-urlencoded\r\n";
     QString failure;
-    const std::optional<ExchangeAnswer> answer =
-        runHttpExchange(url, postHead(url), formBody, tls,
-                        {m_options.timeoutMs, kMaxHeaderBytes, m_options.maxAnswerBytes}, failure);
+    const std::optional<ExchangeAnswer> answer = runHttpExchange(
+        url, head, body, tls, {m_options.timeoutMs, kMaxHeaderBytes, maxBytes}, failure);
     if (!answer)
         throw Error(transportFailure(url, failure));
     for (const QByteArray &setCookie : answer->values("set-cookie"))
-        m_manager->cookieJar()->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url);
-    const QString refused =
-        refusedStatus(answer->status, answer->reason,
-                      url.resolved(QUrl::fromEncoded(answer->values("location").value(0))));
-    if (!refused.isEmpty())
+        m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url);
+    if (const QString refused = refusedStatus(*answer, url); !refused.isEmpty())
         throw Error(transportFailure(url, refused));
     return answer->body;
 }
 
-std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> HttpClient::startGet(const QUrl &url)
+QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
 {
-    return {m_manager->get(request(url)), [](QNetworkReply *reply) { reply->deleteLater(); }};
+    return exchange("POST", url, formBody, m_options.maxAnswerBytes);
+}
+
+QByteArray HttpClient::get(const QUrl &url, qint64 maxBytes)
+{
+    return exchange("GET", url, QByteArray(), maxBytes);
 }
 
 } // namespace velmora

@@ -2,13 +2,11 @@
 
 #include "core/exchange/httptransport.h"
 
-#include <QNetworkRequest>
 #include <QString>
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QNetworkCookieJar;
 
 namespace velmora {
 
@@ -20,11 +18,6 @@ struct HttpOptions {
     qint64 maxAnswerBytes = 32 * 1024 * 1024; // a longer answer is a transport failure
     QString extraCaFile;                      // PEM certificates trusted besides the system's
 };
-
-// Why a status is no answer: a redirect (3xx, never followed: its target is only named) or an
-// HTTP error status (4xx, 5xx); empty for a status the caller may read.
-QString refusedStatus(int status, const QByteArray &reason, const QUrl &redirectTarget);
-QString refusedStatus(const QNetworkReply &reply);
 
 // The terminal's HTTP client: one per run, so cookies the server sets go back with every later
 // request. No proxy, no authentication, no redirects followed. The caller waits for the answer:
@@ -38,24 +31,23 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // New options apply to new connections only: open ones are closed when the trusted
-    // certificates change.
     void setOptions(const HttpOptions &options);
     const HttpOptions &options() const { return m_options; }
     void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 
     QByteArray post(const QUrl &url, const QByteArray &formBody) override;
 
-    // Starts a GET with the client's headers, certificates and cookies for a caller that takes
-    // the body as it arrives (downloads of pictures and PDF files) and waits for it itself.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> startGet(const QUrl &url);
-    BusyIndicator *busyIndicator() const { return m_busy; }
+    // The whole body of a GET (a picture or PDF file for the downloader), under the time-out,
+    // the header bound and `maxBytes`, on a connection of its own. Throws velmora::Error as
+    // post does.
+    QByteArray get(const QUrl &url, qint64 maxBytes);
 
 private:
-    QNetworkRequest request(const QUrl &url) const;
-    QByteArray postHead(const QUrl &url) const;
+    QByteArray requestHead(const QByteArray &method, const QUrl &url) const;
+    QByteArray exchange(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                        qint64 maxBytes);
 
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<QNetworkCookieJar> m_cookies;
     HttpOptions m_options;
     BusyIndicator *m_busy = nullptr;
 };

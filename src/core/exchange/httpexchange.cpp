@@ -48,8 +48,12 @@ public:
             return;
         if (m_answer && m_kind == BodyKind::UntilClose)
             m_complete = true;
-        else if (m_failure.isEmpty())
-            m_failure = QStringLiteral("応答の途中で接続が切れました");
+        else if (m_answer && m_kind == BodyKind::Length)
+            fail(QStringLiteral("%1 バイトのはずが %2 バイトで切れました")
+                     .arg(m_length)
+                     .arg(m_answer->body.size()));
+        else
+            fail(QStringLiteral("応答の途中で接続が切れました"));
     }
     void fail(const QString &why)
     {

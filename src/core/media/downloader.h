@@ -10,8 +10,8 @@ class HttpClient;
 // A picture or PDF larger than this is refused.
 inline constexpr qint64 kMaxDownloadBytes = 64 * 1024 * 1024;
 
-// Fetches a file with an HTTP GET and stores it whole or not at all. The body is written to a
-// temporary file beside the target and renamed over it only when every byte has arrived, so a
+// Fetches a file with an HTTP GET and stores it whole or not at all. The body, read whole
+// within the bound, is written to a temporary file beside the target and renamed over it, so a
 // failed, refused or cut download leaves no file and an older file of the same name untouched.
 // Runs the exchange to its end before returning, as every exchange of the terminal does, through
 // the terminal's HTTP client: its headers, cookies, certificates, time-out and busy indicator.
