@@ -357,8 +357,8 @@ def inspection_sheet():
             # The part drawing from the package, in place of its panel.
             s2.cell("A", 700, 4, 560, 240, "@DRAWING", Desc="部品図", Color=PANEL_BG,
                     onLoad='drawimage("@DRAWING","sd","G001\\img\\bracket.png")')
-            # A photo of the part and a handwritten note, kept with the record: a read shows
-            # them again in their panels.
+            # A photo of the part and a handwritten note, kept with the record under a photo ID
+            # made of its part number and lot: a read shows them again in their panels.
             for address, x, desc in (("@PHOTO", 700, "写真"), ("@NOTE", 984, "手書きメモ")):
                 s2.cell("A", x, 250, 276, 118, address, Desc=desc, Color=PANEL_BG,
                         ColorEntered=PANEL_BG, FontColorEntered=ENTERED_FG,
@@ -371,10 +371,10 @@ def inspection_sheet():
     s2.cell("B", 424, 374, 200, 50, "@TREND", Desc="厚さの傾向を表示します", DataDefault="傾向図",
             FontSize=22, onClick=CHART.format(mode="trend"))
     s2.cell("B", 700, 374, 276, 50, "@SHOOT", Desc="部品の写真を撮ります (画面をタップ)",
-            DataDefault="写真を撮る", FontSize=22, onClick='camerapreview("@PHOTO","KS1021_PHOTO")')
+            DataDefault="写真を撮る", FontSize=22, onClick='camerapreview("@PHOTO","KS1021_PHOTO_[@HINBAN]_[@LOT]")')
     s2.cell("B", 984, 374, 276, 50, "@MEMO", Desc="手書きのメモを書きます (Ctrl+S で保存)",
             DataDefault="手書きメモ", FontSize=22,
-            onClick='drawnote("@NOTE","photo","KS1021_NOTE")')
+            onClick='drawnote("@NOTE","photo","KS1021_NOTE_[@HINBAN]_[@LOT]")')
     s2.chain_focus()
     # The charts order their values by TagID: the computed cells get theirs in measuring order,
     # outside the focus chain.

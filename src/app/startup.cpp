@@ -47,10 +47,10 @@ struct Screens {
     std::unique_ptr<Tvelmora04Frm> loading;
 };
 
-Screens createScreens(const QString &iniPath)
+Screens createScreens(const ConfigSearch &configSearch)
 {
     Screens screens;
-    screens.title = std::make_unique<Tvelmora00Frm>(iniPath);
+    screens.title = std::make_unique<Tvelmora00Frm>(configSearch);
     screens.loading = std::make_unique<Tvelmora04Frm>();
     return screens;
 }
@@ -94,7 +94,8 @@ int runTerminal(int argc, char **argv)
         std::unique_ptr<UploadService> uploader;
         if (db->config().uploadOn())
             uploader = std::make_unique<UploadService>(uploadSettingsFrom(db->config()));
-        const Screens screens = createScreens(TerminalConfig::locate(exe));
+        const Screens screens =
+            createScreens(ConfigSearch::standard(QFileInfo(exe).absolutePath()));
         screens.title->setUploadService(uploader.get());
         // The document selection screen is made for each visit over the title screen; a
         // configuration or server error keeps the title screen and says why.

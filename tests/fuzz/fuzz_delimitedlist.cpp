@@ -1,8 +1,9 @@
 // The delimited-list rule and the definition-file line splitters on any text. The first byte
 // picks the delimiter; the rest is the text as UTF-8.
 
-#include "core/package/definitionfile.h"
 #include "core/common/delimitedlist.h"
+#include "core/exchange/serveranswer.h"
+#include "core/package/definitionfile.h"
 #include "fuzz/fuzzcheck.h"
 
 using namespace velmora;
@@ -10,12 +11,26 @@ using namespace velmora;
 namespace {
 
 // Every item in double quotes (a quote inside doubled), joined by the delimiter.
+QString quoted(QString item)
+{
+    return u'"' + item.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString quotedList(const QStringList &items, QChar delimiter)
 {
-    QStringList quoted;
-    for (QString item : items)
-        quoted << u'"' + item.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return quoted.join(delimiter);
+    QStringList list;
+    for (const QString &item : items)
+        list << quoted(item);
+    return list.join(delimiter);
+}
+
+// A read answer as the example server writes it: each value quoted, each record quoted again.
+QString serverAnswer(const QStringList &values)
+{
+    QStringList records;
+    for (const QString &value : values)
+        records << quoted(QStringLiteral("f\t") + quoted(value));
+    return records.join(QChar(8));
 }
 
 } // namespace
@@ -34,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString written = quotedList(items, delimiter);
     if (splitDelimited(written, delimiter) != items)
         fuzz::propertyBroken("quoted items read back unchanged", written);
+    // The same with TAB beside "~", and for the values of a server's answer.
+    if (splitDelimited(quotedList(items, u'\t'), u'~', u'\t') != items)
+        fuzz::propertyBroken("quoted items read back across TABs", text);
+    if (!items.isEmpty() && listAnswerValues(serverAnswer(items), int(items.size())) != items)
+        fuzz::propertyBroken("a quoted server answer reads back unchanged", serverAnswer(items));
     if (splitPlain(text, delimiter).join(delimiter) != text)
         fuzz::propertyBroken("plain cutting keeps every character", text);
 

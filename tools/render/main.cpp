@@ -329,13 +329,13 @@ bool renderControls(const QString &folder)
 bool renderSettings(const QString &folder)
 {
     QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("DatabaseInfo.Ini"));
-    QFile file(ini);
+    QFile file(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write("[FireDAC]\nSDCARDPATH=D\nMYSUSE=OFF\n");
     file.close();
-    Tvelmora03Frm settings(ini);
+    Tvelmora03Frm settings(ConfigSearch{dir.path(), dir.filePath(QStringLiteral("user")),
+                                        dir.filePath(QStringLiteral("etc"))});
     return save(grabShown(settings), folder, QStringLiteral("settings.png"));
 }
 
@@ -389,7 +389,8 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
 
-    Tvelmora00Frm title(QStringLiteral("/nonexistent/DatabaseInfo.Ini"));
+    Tvelmora00Frm title(ConfigSearch{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent"),
+                                     QStringLiteral("/nonexistent")});
     Tvelmora04Frm loading;
     bool ok = save(grabShown(title), folder, QStringLiteral("title.png"));
     ok = save(grabShown(loading), folder, QStringLiteral("loading.png")) && ok;

@@ -9,7 +9,11 @@
 //   "N"  a read found nothing
 //   "C"  a write or delete was done
 // A read answers one record per requested field, "field" TAB "value", records separated by
-// BS (0x08); values are quoted ("" for a quote) so blanks inside them survive.
+// BS (0x08). The terminal cuts records and fields by its list rule, where a blank, a TAB, a BS
+// or a "|" ends an unquoted item: each value is quoted ("" for a quote), and so is each record
+// around it, so a value with blanks, TAB, BS, "|", "~", quotes or line breaks arrives whole.
+// STX and ETX cannot be quoted: a request that holds more than one of each is broken, and a
+// stored value that holds one fails the read rather than end the answer early.
 
 declare(strict_types=1);
 
@@ -54,6 +58,9 @@ function framed_field(string $name): string
     $end = strpos($text, ETX);
     if ($start === false || $end === false || $end < $start)
         throw new BrokenRequest("$name is not framed");
+    // A value with a mark of its own would end the list early and send the rest nowhere.
+    if (substr_count($text, STX) !== 1 || substr_count($text, ETX) !== 1)
+        throw new BrokenRequest("$name holds a framing mark inside");
     return substr($text, $start + 1, $end - $start - 1);
 }
 
@@ -160,9 +167,13 @@ function record_key_condition(string $table, array $keys): array
     return key_condition($table, $keys);
 }
 
+// A value quoted for the answer; a value with a framing mark cannot travel in one.
 function quoted(?string $value): string
 {
-    return '"' . str_replace('"', '""', $value ?? '') . '"';
+    $value ??= '';
+    if (strpbrk($value, STX . ETX) !== false)
+        throw new RuntimeException('a stored value holds STX or ETX');
+    return '"' . str_replace('"', '""', $value) . '"';
 }
 
 function serve_read(string $table): void
@@ -180,7 +191,7 @@ function serve_read(string $table): void
             return 'N';
         $records = [];
         foreach ($fields as $i => $field)
-            $records[] = $field . "\t" . quoted($row[$i] === null ? '' : (string)$row[$i]);
+            $records[] = quoted($field . "\t" . quoted($row[$i] === null ? '' : (string)$row[$i]));
         return implode(BS, $records);
     });
 }

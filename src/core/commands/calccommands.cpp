@@ -231,7 +231,9 @@ void str(CommandContext &context, const QString &addrs, const QString &param, co
 void doCalc(CommandContext &context, const QString &f)
 {
     initCommandTable(context.runner.CmdTemp);
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    // Only commas and blanks separate entries: an ideographic space or a TAB is part of a
+    // formula ID.
+    static const QRegularExpression separators(QStringLiteral("[, ]+"));
     for (const QString &entry : f.split(separators, Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(u'.');
         doCalcEntry(context, parts.value(0), parts.value(1));

@@ -126,7 +126,8 @@ QString GetParamExecPHP(const EntryModel &model, const QString &mode, const QStr
     bool keyWithoutName = false;
     bool dataWithoutName = false;
     model.grid().forEachCell([&](const TCellAttr &cell) {
-        if (!inWalk(cell) || !cell.DaGroupID.contains(group))
+        // An empty group names no cell (every text would contain it).
+        if (!inWalk(cell) || group.isEmpty() || !cell.DaGroupID.contains(group))
             return;
         if (cell.DaFieldType == u"K") {
             keys << u'[' + cell.Address + QStringLiteral("]:") + cell.DaFieldName;

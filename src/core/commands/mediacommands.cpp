@@ -8,6 +8,7 @@
 #include "core/media/chartgeometry.h"
 #include "core/media/downloader.h"
 #include "core/media/mediapaths.h"
+#include "core/media/mediatype.h"
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 
@@ -24,28 +25,30 @@ const QString kPdfFolder = QStringLiteral("PDF フォルダー");
 const QString kNoChartData =
     QStringLiteral("データが入力されていません。グラフの描画はできません。");
 
-// Downloads a server file into a local folder under the last segment of its address.
+// Downloads a server file into a local folder under the last segment of its address, when its
+// first bytes are of the kind the command shows.
 QString downloadInto(CommandContext &context, const QString &filePath, const QString &folder,
-                     const QString &folderKind)
+                     const QString &folderKind, const Downloader::ContentCheck &check)
 {
     const QString url = serverFileUrl(context.model.state().httpAddress, filePath);
     const QString target = writableFileInFolder(folder, downloadFileName(url), folderKind);
     if (!context.downloads)
         throw Error(QStringLiteral("%1 を取得できません: サーバーとの接続がありません").arg(url));
-    context.downloads->download(url, target);
+    context.downloads->download(url, target, check);
     return target;
 }
 
 // The file a source and path stand for; empty for a source that gives no file.
 QString mediaFile(CommandContext &context, MediaSource source, const QString &filePath,
-                  const QString &downloadFolder, const QString &downloadKind)
+                  const QString &downloadFolder, const QString &downloadKind,
+                  const Downloader::ContentCheck &check)
 {
     const EntryFormState &state = context.model.state();
     switch (source) {
     case MediaSource::SdCard:
         return fileInFolder(state.extSDpath, filePath, kPackageFolder);
     case MediaSource::Server:
-        return downloadInto(context, filePath, downloadFolder, downloadKind);
+        return downloadInto(context, filePath, downloadFolder, downloadKind, check);
     case MediaSource::LocalPictures:
         return fileInFolder(state.imageFolder, filePath, kPictureFolder);
     case MediaSource::None:
@@ -72,8 +75,8 @@ void drawImage(CommandContext &context, const QString &address, const QString &s
     const std::optional<CellPlace> place =
         address == u"full" ? std::nullopt : findCellByAddress(context.model, address);
     const EntryFormState &state = context.model.state();
-    const QString file =
-        mediaFile(context, pictureSource(source), filePath, state.imageFolder, kPictureFolder);
+    const QString file = mediaFile(context, pictureSource(source), filePath, state.imageFolder,
+                                   kPictureFolder, notAPicture);
     requireFile(file, source, filePath);
     if (place)
         context.port.showCellPicture(place->row, place->column, file);
@@ -84,7 +87,7 @@ void drawImage(CommandContext &context, const QString &address, const QString &s
 void showPDF(CommandContext &context, const QString &source, const QString &filePath)
 {
     const QString file = mediaFile(context, pdfSource(source), filePath,
-                                   context.model.state().pdfFolder, kPdfFolder);
+                                   context.model.state().pdfFolder, kPdfFolder, notAPdf);
     requireFile(file, source, filePath);
     context.port.openInViewer(file);
 }

@@ -5,13 +5,16 @@
 #include "core/commands/commandgroups.h"
 #include "core/commands/commandregistry.h"
 #include "core/commands/mediacommands.h"
+#include "core/commands/substitution.h"
 #include "core/common/error.h"
 #include "core/media/mediapaths.h"
 #include "core/model/entrymodel.h"
 #include "core/model/screenport.h"
 #include "core/records/recordstore.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <optional>
 
@@ -20,6 +23,35 @@ namespace {
 
 const QString kNoTarget = QStringLiteral("アドレスまたは PhotoIDが登録されていません。"
                                          "コマンドの入力内容を確認してください。");
+
+// The record key as the last part of a file name: letters, digits and "-" as they are,
+// everything else ("_" included) percent-encoded, so the name ends in the key after its last "_"
+// and two IDs or keys never give one name; a long key by its hash.
+QString keyInFileName(const QString &key)
+{
+    constexpr qsizetype kMaxEncoded = 120;
+    const QByteArray encoded = QUrl::toPercentEncoding(key, QByteArray(), "._~");
+    if (encoded.size() <= kMaxEncoded)
+        return QString::fromLatin1(encoded);
+    return QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The photo ID a cell's photo or note is saved under. References in brackets are substituted as
+// in "str" (an empty value empties the whole ID, which is then refused). A fixed ID in a document
+// with a record key would name one file for every record, so the record's own key is added to
+// it: each record keeps its picture, and a "read" brings the ID with the key back.
+QString photoIdFor(CommandContext &context, const QString &photoId, bool forCell)
+{
+    EntryModel &model = context.model;
+    if (photoId.contains(u'['))
+        return ReplaceDataByAddress(model, -1, photoId, 0, QStringLiteral("str"), QString());
+    const QString key = forCell && !photoId.isEmpty() ? model.askKeyValue() : QString();
+    if (key.isEmpty())
+        return photoId;
+    photoFile(model.state().imageFolder, photoId); // refuses the ID as written, not its key
+    return photoId + u'_' + keyInFileName(key);
+}
 
 // Where a photo or note goes: the cell that receives its ID (none when the address was dropped
 // or names no cell) and the file in the picture folder.
@@ -32,13 +64,14 @@ struct PhotoTarget {
 // The common start of both commands; nothing when the worker was told that neither an address
 // nor a photo ID is given.
 std::optional<PhotoTarget> photoTarget(CommandContext &context, const QString &address,
-                                       const QString &photoId)
+                                       const QString &writtenId)
 {
     const QString named =
         address == u"this" ? context.model.session().CellInfo.CurrAddress : address;
     std::optional<CellPlace> place;
     if (!named.isEmpty())
         place = findCellByAddress(context.model, named);
+    const QString photoId = photoIdFor(context, writtenId, place.has_value());
     // A cell without a photo ID has no file to show: its address is dropped. An address that
     // names no cell stays, and the empty photo ID is refused below as no file name.
     if (photoId.isEmpty() && (named.isEmpty() || place)) {

@@ -10,9 +10,17 @@ bool isBlankOrControl(QChar c)
     return c.unicode() >= 1 && c.unicode() <= 32;
 }
 
-qsizetype skipBlanks(const QString &text, qsizetype pos)
+// The delimiter, and a second character that delimits as it does (NUL, which ends the text, when
+// there is none). A second delimiter among the blanks is a delimiter, never a blank to skip.
+struct Delimiters {
+    QChar main;
+    QChar second;
+    bool contains(QChar c) const { return c == main || c == second; }
+};
+
+qsizetype skipBlanks(const QString &text, qsizetype pos, const Delimiters &d)
 {
-    while (pos < text.size() && isBlankOrControl(text[pos]))
+    while (pos < text.size() && isBlankOrControl(text[pos]) && text[pos] != d.second)
         ++pos;
     return pos;
 }
@@ -39,33 +47,43 @@ QString readQuoted(const QString &text, qsizetype &pos)
     return item;
 }
 
-QString readPlain(const QString &text, qsizetype &pos, QChar delimiter)
+QString readPlain(const QString &text, qsizetype &pos, const Delimiters &d)
 {
     const qsizetype start = pos;
-    while (pos < text.size() && text[pos].unicode() > 32 && text[pos] != delimiter)
+    while (pos < text.size() && text[pos].unicode() > 32 && !d.contains(text[pos]))
         ++pos;
     return text.mid(start, pos - start);
 }
 
-} // namespace
-
-QStringList splitDelimited(const QString &input, QChar delimiter)
+QStringList splitDelimited(const QString &input, const Delimiters &d)
 {
     const qsizetype nul = input.indexOf(QChar(u'\0'));
     const QString text = nul < 0 ? input : input.left(nul);
 
     QStringList items;
-    qsizetype pos = skipBlanks(text, 0);
+    qsizetype pos = skipBlanks(text, 0, d);
     while (pos < text.size()) {
-        items << (text[pos] == kQuote ? readQuoted(text, pos) : readPlain(text, pos, delimiter));
-        pos = skipBlanks(text, pos);
-        if (pos < text.size() && text[pos] == delimiter) {
+        items << (text[pos] == kQuote ? readQuoted(text, pos) : readPlain(text, pos, d));
+        pos = skipBlanks(text, pos, d);
+        if (pos < text.size() && d.contains(text[pos])) {
             if (pos + 1 == text.size())
                 items << QString();
-            pos = skipBlanks(text, pos + 1);
+            pos = skipBlanks(text, pos + 1, d);
         }
     }
     return items;
+}
+
+} // namespace
+
+QStringList splitDelimited(const QString &text, QChar delimiter)
+{
+    return splitDelimited(text, Delimiters{delimiter, QChar(u'\0')});
+}
+
+QStringList splitDelimited(const QString &text, QChar delimiter, QChar alsoDelimiter)
+{
+    return splitDelimited(text, Delimiters{delimiter, alsoDelimiter});
 }
 
 QStringList splitPlain(const QString &text, QChar delimiter)

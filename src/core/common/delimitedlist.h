@@ -13,6 +13,10 @@ namespace velmora {
 // A NUL character ends the text. With a TAB delimiter this is also the header-line rule.
 QStringList splitDelimited(const QString &text, QChar delimiter = QLatin1Char(','));
 
+// The same with a second delimiter that cuts exactly as the first (BS beside "|", TAB beside "~"
+// in server answers), also where it is a control character; inside quotes it is kept as text.
+QStringList splitDelimited(const QString &text, QChar delimiter, QChar alsoDelimiter);
+
 // Cuts at every delimiter, knowing no quotes or blanks (empty pieces are kept).
 QStringList splitPlain(const QString &text, QChar delimiter);
 

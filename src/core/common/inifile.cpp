@@ -31,6 +31,25 @@ QString keyOf(const QString &line)
     return line.left(eq).trimmed();
 }
 
+// A value as the profile routines hand it out: blanks around it dropped, then one pair of
+// enclosing quotes (double or single) taken off, so "MYSUSE = ON" and MYSUSE="ON" both read ON.
+QString profileValue(const QString &written)
+{
+    // Blanks and TABs only: an ideographic space at either end is part of the value.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = written.size();
+    while (start < end && blank(written[start]))
+        ++start;
+    while (end > start && blank(written[end - 1]))
+        --end;
+    const QString value = written.mid(start, end - start);
+    if (value.size() >= 2 && value.front() == value.back() &&
+        (value.front() == u'"' || value.front() == u'\''))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 // The byte lines of a file, cut like splitLines: at CR LF, CR or LF. In cp932 and UTF-8 neither
 // byte ever stands inside a character, so each line can be kept and decoded on its own.
 QList<QByteArray> splitByteLines(const QByteArray &bytes)
@@ -143,7 +162,7 @@ QString IniFile::readString(const QString &section, const QString &key,
     if (line < 0)
         return defaultValue;
     const QString &text = m_lines[line];
-    return text.mid(text.indexOf(u'=') + 1);
+    return profileValue(text.mid(text.indexOf(u'=') + 1));
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
@@ -222,6 +241,9 @@ bool IniFile::save()
         return false;
     }
     QSaveFile file(m_path);
+    // A writable file in a folder the user may not write (a shared configuration folder) takes
+    // no temporary file beside it: it is then written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;

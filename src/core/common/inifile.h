@@ -10,7 +10,8 @@
 namespace velmora {
 
 // A small INI file in the Windows manner: [Section] lines and key=value lines, section and key
-// names matched without regard to case, values taken as written (no quoting, no escapes).
+// names matched without regard to case; a value is read without the blanks around it and without
+// one pair of enclosing quotes, as the platform's profile routines read it (no escapes).
 // Writing a key keeps every other line, comment and order of the file as it was.
 // The file is read as the package files are (a byte-order mark picks UTF-8 or UTF-16, otherwise
 // it is cp932, as the terminals keep it) and written back in the encoding and with the line breaks
@@ -34,7 +35,8 @@ public:
     // Changes the key in memory; save() writes it.
     void writeString(const QString &section, const QString &key, const QString &value);
 
-    // Writes the whole file atomically. Returns false and sets errorString() on failure.
+    // Writes the whole file atomically, or in place when its folder takes no new file but the
+    // file itself is writable. Returns false and sets errorString() on failure.
     bool save();
     const QString &errorString() const { return m_error; }
 

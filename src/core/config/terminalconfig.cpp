@@ -4,10 +4,46 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 namespace velmora {
+namespace {
+
+// A whole number of a key within [low, high]. A missing or empty key gives the default; a number
+// outside the range is taken to its nearest end and anything else gives the default, each noted
+// in `notes`, so that no later product (seconds * 1000) can overflow.
+int readBounded(const IniFile &ini, const QString &key, int fallback, int low, int high,
+                QStringList &notes)
+{
+    const QString text = ini.readString(TerminalConfig::Section, key).trimmed();
+    if (text.isEmpty())
+        return fallback;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wholeNumber.match(text).hasMatch()) {
+        notes << QStringLiteral("%1=%2 is not a whole number; %3 is used")
+                     .arg(key, text)
+                     .arg(fallback);
+        return fallback;
+    }
+    // Digits beyond what a 64-bit number holds are still far above or below the range.
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    const bool below = ok ? value < low : text.startsWith(u'-');
+    const bool above = ok ? value > high : !below;
+    if (!below && !above)
+        return int(value);
+    const int bounded = below ? low : high;
+    notes << QStringLiteral("%1=%2 is outside %3..%4; %5 is used")
+                 .arg(key, text)
+                 .arg(low)
+                 .arg(high)
+                 .arg(bounded);
+    return bounded;
+}
+
+} // namespace
 
 QString TerminalConfig::iniPathIn(const QString &folder)
 {
@@ -54,10 +90,7 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
     c.SDCARDPATH = ini.readString(Section, QStringLiteral("SDCARDPATH"), QStringLiteral("D"));
     c.mysqlUser = ini.readString(Section, QStringLiteral("MYSUSER"), c.mysqlUser);
     c.mysqlPassword = ini.readString(Section, QStringLiteral("MYSPASSWORD"), c.mysqlPassword);
-    bool ok = false;
-    const int port = ini.readString(Section, QStringLiteral("MYSPORT")).trimmed().toInt(&ok);
-    if (ok && port > 0)
-        c.mysqlPort = port;
+    c.mysqlPort = readBounded(ini, QStringLiteral("MYSPORT"), c.mysqlPort, 1, 65535, c.notes);
     c.dataPath = ini.readString(Section, QStringLiteral("DATAPATH")).trimmed();
     if (c.dataPath.isEmpty()) {
         c.dataPath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -65,22 +98,22 @@ TerminalConfig TerminalConfig::read(const QString &iniPath)
     }
     c.TOUCHKEYBOARD = ini.readString(Section, QStringLiteral("TOUCHKEYBOARD")).trimmed();
     c.UPLOADSCRIPT = ini.readString(Section, QStringLiteral("UPLOADSCRIPT")).trimmed();
-    const int interval =
-        ini.readString(Section, QStringLiteral("UPLOADINTERVAL")).trimmed().toInt(&ok);
-    if (ok && interval > 0)
-        c.uploadIntervalSeconds = interval;
+    c.uploadIntervalSeconds =
+        readBounded(ini, QStringLiteral("UPLOADINTERVAL"), c.uploadIntervalSeconds, 1,
+                    MaxUploadIntervalSeconds, c.notes);
     c.TERMINALID = ini.readString(Section, QStringLiteral("TERMINALID")).trimmed();
     c.HTTPS = ini.readString(Section, QStringLiteral("HTTPS")).trimmed();
     c.HTTPSCAFILE = ini.readString(Section, QStringLiteral("HTTPSCAFILE")).trimmed();
-    const int timeout = ini.readString(Section, QStringLiteral("HTTPTIMEOUT")).trimmed().toInt(&ok);
-    if (ok && timeout > 0)
-        c.httpTimeoutSeconds = timeout;
+    c.httpTimeoutSeconds = readBounded(ini, QStringLiteral("HTTPTIMEOUT"), c.httpTimeoutSeconds, 1,
+                                       MaxHttpTimeoutSeconds, c.notes);
     const QString camera = ini.readString(Section, QStringLiteral("CAMERA")).trimmed();
     if (!camera.isEmpty())
         c.CAMERA = camera;
     const QStringList letters = ini.keys(DrivesSection);
     for (const QString &letter : letters)
         c.drives.insert(letter.toUpper(), ini.readString(DrivesSection, letter).trimmed());
+    for (const QString &note : std::as_const(c.notes))
+        qWarning("%s: %s", qUtf8Printable(iniPath), qUtf8Printable(note));
     return c;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -35,12 +36,12 @@ struct ConfigSearch {
 //                the focus; "none" turns it off (empty: the first of onboard and florence found
 //                on the search path, else none)
 //   UPLOADSCRIPT server script the unsent records are sent to; empty = upload off (empty)
-//   UPLOADINTERVAL seconds between uploads (60)
+//   UPLOADINTERVAL seconds between uploads (60; 1 to a day)
 //   TERMINALID   the terminal's name in uploads and in the history of writes (the host name)
 //   HTTPS        exactly "ON" = the server scripts are reached over https with verified
 //                certificates; anything else = http (empty)
 //   HTTPSCAFILE  a PEM file of certificates trusted besides the system's (empty)
-//   HTTPTIMEOUT  seconds a request to a server script may take before it fails (15)
+//   HTTPTIMEOUT  seconds a request to a server script may take before it fails (15; 1 to 600)
 //   CAMERA       the camera of "camerapreview": a camera index, or a device path or video file
 //                ("0", the first camera)
 // Section "Drives": one key per drive letter naming the folder that letter stands for, such as
@@ -68,6 +69,12 @@ struct TerminalConfig {
     QString HTTPSCAFILE;
     int httpTimeoutSeconds = 15;
     QString CAMERA = QStringLiteral("0");
+
+    static constexpr int MaxHttpTimeoutSeconds = 600;
+    static constexpr int MaxUploadIntervalSeconds = 24 * 60 * 60;
+    // What reading had to correct (a number out of range, a value that is no number); each is
+    // also written to the error log (stderr, the journal of the terminal's service).
+    QStringList notes;
 
     // The configuration file in a folder, its name matched without regard to case; the
     // conventional path in that folder when there is none.

@@ -15,6 +15,7 @@ enum ExchangeResult : int {
 
 inline constexpr QChar kStx = QChar(2);
 inline constexpr QChar kEtx = QChar(3);
+inline constexpr QChar kRecordSeparator = QChar(8); // BS, beside "|"
 
 // The payload of an answer and its code: 0 with the text between the first STX and the first
 // ETX (empty when the ETX comes first), or one of the failure codes above.
@@ -24,9 +25,10 @@ struct FramedAnswer {
 };
 FramedAnswer framedPayload(const QString &answer);
 
-// The values of a list answer for `count` requested pairs: records are cut at every BS or "|",
-// each record's fields (TAB read as "~") by the delimited-list rule at "~", so a blank ends a
-// field unless the script quotes it. Value i is the second field of record i; a missing record
+// The values of a list answer for `count` requested pairs: records are cut at BS or "|", each
+// record's fields at TAB or "~", both by the delimited-list rule, so a blank ends a field unless
+// it is quoted. Quotes are honoured at both levels: a separator inside a quoted field, or inside
+// a quoted record, is text. Value i is the second field of record i; a missing record
 // or field gives an empty value. The payloads "" and "N" give only empty values.
 QStringList listAnswerValues(const QString &payload, int count);
 

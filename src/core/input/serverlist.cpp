@@ -32,12 +32,11 @@ ServerListFill ShowListByCellType(const ServerLink &link, const QString &params)
     da_execPHP(link, QStringLiteral("read"), key, script, QString(), false, phpAddrs, phpData);
 
     ServerListFill fill;
-    QString answer = phpData.value(0);
+    const QString answer = phpData.value(0);
     if (answer.isEmpty())
         return fill;
-    answer.replace(u'\t', u'~');
     QStringList entries;
-    for (const QString &piece : splitDelimited(answer, u'~')) {
+    for (const QString &piece : splitDelimited(answer, u'~', u'\t')) {
         if (piece == u"N")
             fill.found = false;
         else

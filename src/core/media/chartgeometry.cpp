@@ -18,11 +18,12 @@ constexpr ChartColor kPlotFill{96, 96, 96};
 // A point far outside any screen still has to fit the painter's integer coordinates.
 constexpr qint64 kFarAway = 1000000;
 
-// A whole number, or `fallback` for an empty text or one that is not a whole number.
+// A whole number of the 32-bit range, or `fallback` for an empty text or any other text (one
+// beyond that range too): differences and steps of such numbers stay far inside 64 bits.
 qint64 wholeOr(const QString &text, qint64 fallback)
 {
     bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
+    const int value = text.trimmed().toInt(&ok);
     return ok ? value : fallback;
 }
 

@@ -3,6 +3,7 @@
 #include "core/common/error.h"
 #include "core/common/insidefolder.h"
 #include "core/exchange/httpclient.h"
+#include "core/media/mediatype.h"
 
 #include <QSaveFile>
 #include <QUrl>
@@ -12,7 +13,7 @@ namespace velmora {
 Downloader::Downloader(HttpClient &client, qint64 maxBytes) : m_client(client), m_maxBytes(maxBytes)
 {}
 
-void Downloader::download(const QString &url, const QString &targetFile)
+void Downloader::download(const QString &url, const QString &targetFile, const ContentCheck &check)
 {
     requireNotALink(targetFile);
     const QString notWritten =
@@ -22,6 +23,10 @@ void Downloader::download(const QString &url, const QString &targetFile)
         body = m_client.get(QUrl(url), m_maxBytes);
     } catch (const Error &e) {
         throw Error(notWritten.arg(url, e.message(), targetFile));
+    }
+    if (check) {
+        if (const QString refused = check(body.left(kTypeHeadBytes)); !refused.isEmpty())
+            throw Error(notWritten.arg(url, refused, targetFile));
     }
     // Written to a temporary file beside the target and renamed over it when complete.
     QSaveFile file(targetFile);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace velmora {
 
 class HttpClient;
@@ -20,10 +22,15 @@ class Downloader
 public:
     explicit Downloader(HttpClient &client, qint64 maxBytes = kMaxDownloadBytes);
 
+    // Why a body's first bytes (kTypeHeadBytes of mediatype.h, fewer for a shorter body) are not
+    // what the caller asked for; empty when they are.
+    using ContentCheck = std::function<QString(const QByteArray &head)>;
+
     // Throws velmora::Error naming the address and the file on a transport failure, an HTTP
-    // error status, a time-out, a body larger than the bound, a body shorter than announced and
-    // a file that cannot be written, and for a target that is a symbolic link.
-    void download(const QString &url, const QString &targetFile);
+    // error status, a time-out, a body larger than the bound, a body shorter than announced, a
+    // body the check refuses, a file that cannot be written, and a target that is a symbolic
+    // link.
+    void download(const QString &url, const QString &targetFile, const ContentCheck &check = {});
 
 private:
     HttpClient &m_client;

@@ -5,7 +5,6 @@
 #include "core/config/terminalsettings.h"
 #include "ui/controls/fontfaces.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,8 +48,8 @@ QLabel *navyLabel(const QString &text, const QFont &font, QWidget *parent)
 
 } // namespace
 
-Tvelmora03Frm::Tvelmora03Frm(QString iniPath, QWidget *parent)
-    : QDialog(parent), m_iniPath(std::move(iniPath))
+Tvelmora03Frm::Tvelmora03Frm(ConfigSearch search, QWidget *parent)
+    : QDialog(parent), m_search(std::move(search)), m_iniPath(m_search.find())
 {
     setObjectName(QStringLiteral("velmora03Frm"));
     setWindowTitle(QStringLiteral("端末情報"));
@@ -101,6 +100,7 @@ void Tvelmora03Frm::showEvent(QShowEvent *event)
 
 void Tvelmora03Frm::FormShow()
 {
+    m_iniPath = m_search.find();
     TS02_INP0301->setText(TerminalSettings::readSdCardPath(m_iniPath).left(1).toUpper());
     // Selected, the stored letter is replaced by the first key the worker types.
     TS02_INP0301->selectAll();
@@ -110,9 +110,7 @@ void Tvelmora03Frm::FormShow()
 void Tvelmora03Frm::cmdNextClick()
 {
     try {
-        m_iniPath = TerminalSettings::registerSdCardPath(
-            m_iniPath, TS02_INP0301->text(),
-            ConfigSearch::standard(QCoreApplication::applicationDirPath()));
+        m_iniPath = TerminalSettings::registerSdCardPath(m_iniPath, TS02_INP0301->text(), m_search);
     } catch (const Error &e) {
         QMessageBox::critical(this, windowTitle(), e.message());
         return; // the screen stays open

@@ -1,6 +1,8 @@
 // Terminal settings screen (Tvelmora03Frm).
 #pragma once
 
+#include "core/config/terminalconfig.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +13,8 @@ namespace velmora {
 
 // The terminal settings screen: the drive letter of the package card. "登録" stores it and
 // switches the terminal to SD-card mode; "戻る" leaves without storing. Enter in the entry moves
-// the focus on to "登録". Both buttons end the screen with the result 3.
+// the focus on to "登録". Both buttons end the screen with the result 3. The configuration file is
+// looked up when the screen is shown, so a copy an earlier visit made is the one read and written.
 class Tvelmora03Frm : public QDialog
 {
     Q_OBJECT
@@ -19,7 +22,10 @@ class Tvelmora03Frm : public QDialog
 public:
     static constexpr int Result = 3;
 
-    explicit Tvelmora03Frm(QString iniPath, QWidget *parent = nullptr);
+    explicit Tvelmora03Frm(ConfigSearch search, QWidget *parent = nullptr);
+
+    // The file shown, and after "登録" the file written.
+    const QString &iniPath() const { return m_iniPath; }
 
     QLabel *TS02_TITLE01;
     QLabel *TS02_INP0301L1;
@@ -37,6 +43,7 @@ private:
     void cmdNextClick();
     void cmdPrevClick();
 
+    ConfigSearch m_search;
     QString m_iniPath;
 };
 

@@ -22,8 +22,8 @@ constexpr int MenuTop = 579;
 
 } // namespace
 
-Tvelmora00Frm::Tvelmora00Frm(QString iniPath, QWidget *parent)
-    : QWidget(parent), m_iniPath(std::move(iniPath)), m_sizeKeeper(new WantedSizeKeeper(this))
+Tvelmora00Frm::Tvelmora00Frm(ConfigSearch search, QWidget *parent)
+    : QWidget(parent), m_configSearch(std::move(search)), m_sizeKeeper(new WantedSizeKeeper(this))
 {
     setObjectName(QStringLiteral("velmora00Frm"));
     setWindowTitle(QStringLiteral("VELMORA"));
@@ -149,7 +149,7 @@ void Tvelmora00Frm::pb01Click()
 
 void Tvelmora00Frm::pb03Click()
 {
-    Tvelmora03Frm settings(m_iniPath, this);
+    Tvelmora03Frm settings(m_configSearch, this);
     settings.exec();
 }
 

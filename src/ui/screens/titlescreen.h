@@ -1,6 +1,8 @@
 // Title screen, the main window (Tvelmora00Frm).
 #pragma once
 
+#include "core/config/terminalconfig.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -28,8 +30,8 @@ public:
     static constexpr int WantedWidth = 1280; // the window with its frame
     static constexpr int WantedHeight = 768;
 
-    // iniPath: the configuration file the settings screen edits.
-    explicit Tvelmora00Frm(QString iniPath, QWidget *parent = nullptr);
+    // search: where the settings screen looks for the configuration file on each visit.
+    explicit Tvelmora00Frm(ConfigSearch search, QWidget *parent = nullptr);
 
     // Opens the document selection screen modally over the title screen and returns when it has
     // closed. Set by the code that builds the selection screen; while unset, "画面選択" does
@@ -65,7 +67,7 @@ private:
     QLabel *addLabel(const QString &text, int x, int y);
     TBitBtnEx *addMenuButton(int x, int icon, const QString &japanese, const QString &english);
 
-    QString m_iniPath;
+    ConfigSearch m_configSearch;
     WantedSizeKeeper *m_sizeKeeper;
     UploadService *m_uploader = nullptr;
 };

@@ -220,4 +220,16 @@ TEST_F(CalcFixture, DocalcRerunsTheLeadingCalculationsOfOneCellPerRow)
     EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
 }
 
+TEST_F(CalcFixture, DocalcCutsEntriesAtCommasAndBlanksOnly)
+{
+    // An ideographic space and a no-break space are part of a formula ID.
+    put(1, 0, u"N"_s, u"@A"_s).onClick = u"calc(\"@A\",\"1+1\",\"検査\u30001\")"_s;
+    put(2, 0, u"N"_s, u"@B"_s).onClick = u"calc(\"@B\",\"2+2\",\"F\u00a0B\")"_s;
+    put(3, 0, u"N"_s, u"@C"_s).onClick = u"calc(\"@C\",\"3+3\",\"C\")"_s;
+    calc(u"docalc(\" onEnter.検査\u30001 ,, onEnter.F\u00a0B  onEnter.C\")"_s);
+    EXPECT_EQ(cellAt(u"@A"_s).Data, u"2"_s);
+    EXPECT_EQ(cellAt(u"@B"_s).Data, u"4"_s);
+    EXPECT_EQ(cellAt(u"@C"_s).Data, u"6"_s);
+}
+
 } // namespace

@@ -103,19 +103,67 @@ TEST_F(MediaCommands, ShowPdfOpensThePackageFile)
     EXPECT_EQ(port.viewed, QStringList{at(u"pkg/G001/manual.pdf"_s)});
 }
 
+const QByteArray kPngBytes("\x89PNG\r\n\x1a\n picture bytes");
+const QByteArray kPdfBytes("%PDF-1.4 document bytes");
+
 TEST_F(MediaCommands, UrlSourcesDownloadIntoTheirFolderUnderTheLastSegment)
 {
-    TinyHttpServer server(TinyHttpServer::answer(200, "picture bytes"));
+    TinyHttpServer server(TinyHttpServer::answer(200, kPngBytes));
     downloadFrom(server);
 
     run(uR"(drawimage("@PIC","url","img\part.png"))"_s);
     EXPECT_TRUE(server.request().startsWith("GET /vmdb/img/part.png "));
     EXPECT_EQ(port.pictures, picture(u"image/part.png"_s));
+
+    TinyHttpServer pdfServer(TinyHttpServer::answer(200, kPdfBytes));
+    model.state().httpAddress = pdfServer.url(u"vmdb/"_s);
     run(uR"(showpdf("url","doc/manual.pdf"))"_s);
     EXPECT_EQ(port.viewed, QStringList{at(u"pdf/manual.pdf"_s)});
     QFile stored(at(u"pdf/manual.pdf"_s));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), QByteArray("picture bytes"));
+    EXPECT_EQ(stored.readAll(), kPdfBytes);
+    EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
+}
+
+// What the server sends is opened by the desktop's opener only when it is what the command shows:
+// a page, a script or a picture sent for a PDF is refused, stored nowhere, and an older file of
+// that name stays.
+TEST_F(MediaCommands, UrlSourcesRefuseABodyOfAnotherType)
+{
+    HttpClient client;
+    Downloader downloads(client);
+    runner.setDownloader(&downloads);
+    QDir().mkpath(at(u"pdf"_s));
+    QFile older(at(u"pdf/manual.pdf"_s));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write(kPdfBytes);
+    older.close();
+    const struct {
+        QByteArray body;
+        QString line;
+        const char16_t *says;
+    } cases[] = {
+        {"<html>login</html>", uR"(drawimage("full","url","x.png"))"_s, u"画像"},
+        {"#!/bin/sh\nrm -rf ~\n", uR"(drawimage("@PIC","url","run.png"))"_s, u"画像"},
+        {kPdfBytes, uR"(drawimage("full","url","doc.png"))"_s, u"画像"},
+        {kPngBytes, uR"(showpdf("url","manual.pdf"))"_s, u"PDF"},
+        {"[Desktop Entry]\nExec=xterm\n", uR"(showpdf("url","manual.pdf"))"_s, u"PDF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        TinyHttpServer server(TinyHttpServer::answer(200, c.body));
+        model.state().httpAddress = server.url(u"vmdb/"_s);
+        port.errors.clear();
+        run(c.line);
+        ASSERT_EQ(port.errors.size(), 1);
+        EXPECT_TRUE(port.errors[0].contains(QString::fromUtf16(c.says)))
+            << port.errors[0].toStdString();
+    }
+    EXPECT_TRUE(port.viewed.isEmpty());
+    EXPECT_TRUE(port.pictures.empty());
+    EXPECT_EQ(QDir(at(u"image"_s)).entryList(QDir::Files), QStringList{u"photo1.jpg"_s});
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), kPdfBytes);
 }
 
 TEST_F(MediaCommands, ADownloadIsNeverWrittenThroughALinkInThePictureFolder)

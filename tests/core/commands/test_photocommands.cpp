@@ -59,12 +59,13 @@ TEST_F(PhotoCommands, ThisTakesThePhotoForTheCurrentCellAndStoresItAsAPhotoEntry
     ASSERT_TRUE(model.GetCellInfo(u"@PIC"_s, kNoTag));
     run(uR"(camerapreview("this","P001"))"_s);
 
-    EXPECT_EQ(port.photos, QStringList{image(u"P001.jpg"_s)});
+    // The fixed ID is kept apart per record: the record key k1 is added to it.
+    EXPECT_EQ(port.photos, QStringList{image(u"P001_k1.jpg"_s)});
     const TCellAttr &cell = cellAt(u"@PIC"_s);
-    EXPECT_EQ(cell.Data, u"P001"_s);
+    EXPECT_EQ(cell.Data, u"P001_k1"_s);
     EXPECT_EQ(cell.DataFormatted, u"shown before"_s); // left as it was
-    EXPECT_EQ(photoRows(), QStringList{u"@PIC=P001|shown before|7|"_s});
-    const std::vector<std::tuple<int, int, QString>> shown{{1, 0, image(u"P001.jpg"_s)}};
+    EXPECT_EQ(photoRows(), QStringList{u"@PIC=P001_k1|shown before|7|"_s});
+    const std::vector<std::tuple<int, int, QString>> shown{{1, 0, image(u"P001_k1.jpg"_s)}};
     EXPECT_EQ(port.pictures, shown);
     EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
 }
@@ -120,7 +121,7 @@ TEST_F(PhotoCommands, ClosingEitherWindowStoresNothingAndLeavesTheCell)
     EXPECT_EQ(cellAt(u"@PIC"_s).Data, u"before"_s);
     EXPECT_TRUE(photoRows().isEmpty());
     EXPECT_TRUE(port.pictures.empty());
-    EXPECT_FALSE(QFile::exists(image(u"P001.jpg"_s)));
+    EXPECT_TRUE(QDir(dir.filePath(u"image"_s)).isEmpty());
 }
 
 TEST_F(PhotoCommands, ANoteStartsFromTheCellsPictureWhenItsFileExists)
@@ -129,14 +130,15 @@ TEST_F(PhotoCommands, ANoteStartsFromTheCellsPictureWhenItsFileExists)
     run(uR"(drawnote("@PIC","photo","N001");drawnote("@NOTE","memo","N002"))"_s);
     using Note = std::tuple<QString, QString, QString>;
     const std::vector<Note> expected{
-        {image(u"N001.jpg"_s), image(u"before.jpg"_s), u"photo"_s},
-        {image(u"N002.jpg"_s), QString(), u"memo"_s}, // an empty cell starts white
+        {image(u"N001_k1.jpg"_s), image(u"before.jpg"_s), u"photo"_s},
+        {image(u"N002_k1.jpg"_s), QString(), u"memo"_s}, // an empty cell starts white
     };
     EXPECT_EQ(port.notes, expected);
-    EXPECT_EQ(photoRows(), (QStringList{u"@NOTE=N002||7|"_s, u"@PIC=N001|shown before|7|"_s}));
+    EXPECT_EQ(photoRows(),
+              (QStringList{u"@NOTE=N002_k1||7|"_s, u"@PIC=N001_k1|shown before|7|"_s}));
     // The next note on the cell starts from the note just saved.
     run(uR"(drawnote("@PIC","","N003"))"_s);
-    EXPECT_EQ(std::get<1>(port.notes.back()), image(u"N001.jpg"_s));
+    EXPECT_EQ(std::get<1>(port.notes.back()), image(u"N001_k1.jpg"_s));
 }
 
 TEST_F(PhotoCommands, APhotoIdWithoutACellSavesTheFileOnly)
@@ -161,10 +163,59 @@ TEST_F(PhotoCommands, AReadBringsThePhotoEntryBackAndShowsThePicture)
 
     run(uR"(read())"_s);
     const TCellAttr &cell = cellAt(u"@PIC"_s);
-    EXPECT_EQ(cell.Data, u"P001"_s);
+    EXPECT_EQ(cell.Data, u"P001_k1"_s);
     EXPECT_EQ(cell.cmdID, ENTRY_PICTURE);
-    const std::vector<std::tuple<int, int, QString>> shown{{1, 0, image(u"P001.jpg"_s)}};
+    const std::vector<std::tuple<int, int, QString>> shown{{1, 0, image(u"P001_k1.jpg"_s)}};
     EXPECT_EQ(port.pictures, shown);
+}
+
+// Lot after lot with the same fixed ID: each record has its own file, and reading an older record
+// back shows its own photo, not the newest one.
+TEST_F(PhotoCommands, AFixedIdKeepsOnePicturePerRecordKey)
+{
+    const QStringList keys{u"k1"_s, u"k2"_s, u"A_B;1/2"_s};
+    for (const QString &key : keys) {
+        put(0, 0, u"M"_s, u"@KEY"_s, key);
+        run(uR"(camerapreview("@PIC","P001"))"_s);
+    }
+    const QStringList files{image(u"P001_k1.jpg"_s), image(u"P001_k2.jpg"_s),
+                            image(u"P001_A%5FB%3B1%2F2.jpg"_s)};
+    EXPECT_EQ(port.photos, files);
+    for (const QString &file : files)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+
+    put(0, 0, u"M"_s, u"@KEY"_s, u"k1"_s);
+    port.pictures.clear();
+    run(uR"(read())"_s);
+    EXPECT_EQ(cellAt(u"@PIC"_s).Data, u"P001_k1"_s);
+    const std::vector<std::tuple<int, int, QString>> shown{{1, 0, files[0]}};
+    EXPECT_EQ(port.pictures, shown);
+
+    // Without a record key the ID is taken as written.
+    session.Key[0].clear();
+    run(uR"(camerapreview("@PIC","P001"))"_s);
+    EXPECT_EQ(port.photos.last(), image(u"P001.jpg"_s));
+    EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
+}
+
+TEST_F(PhotoCommands, ReferencesInAPhotoIdAreSubstituted)
+{
+    put(0, 1, u"M"_s, u"@LOT"_s, u"L7"_s);
+    run(uR"(camerapreview("@PIC","KS_[@KEY]_[@LOT]");drawnote("@NOTE","","N_[@LOT]"))"_s);
+    EXPECT_EQ(port.photos, QStringList{image(u"KS_k1_L7.jpg"_s)});
+    EXPECT_EQ(std::get<0>(port.notes.at(0)), image(u"N_L7.jpg"_s));
+    EXPECT_EQ(cellAt(u"@PIC"_s).Data, u"KS_k1_L7"_s);
+
+    // An empty value would give every record without it the same file: the ID is empty then.
+    put(0, 1, u"M"_s, u"@LOT"_s);
+    run(uR"(camerapreview("@PIC","KS_[@LOT]"))"_s);
+    EXPECT_EQ(port.messages, QStringList{kNoTarget});
+    // A value is no way out of the picture folder.
+    put(0, 1, u"M"_s, u"@LOT"_s, u"../x"_s);
+    run(uR"(camerapreview("@PIC","KS_[@LOT]"))"_s);
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_TRUE(port.errors[0].contains(u"'KS_../x'"_s)) << port.errors[0].toStdString();
+    EXPECT_EQ(port.photos.size(), 1);
 }
 
 } // namespace

@@ -67,6 +67,25 @@ TEST(DelimitedList, FollowsTheListRule)
     }
 }
 
+// Server answers separate fields by "~" or TAB: the TAB cuts exactly where a "~" would, though
+// it is a control character, and is text inside quotes.
+TEST(DelimitedList, ASecondDelimiterCutsAsTheFirstOutsideQuotes)
+{
+    const struct {
+        QString text;
+        QStringList items;
+    } cases[] = {
+        {u"a\tb~c"_s, {u"a"_s, u"b"_s, u"c"_s}},
+        {u"a\t\tb"_s, {u"a"_s, u""_s, u"b"_s}},
+        {u"\ta"_s, {u""_s, u"a"_s}},
+        {u"a\t"_s, {u"a"_s, u""_s}},
+        {u" a \t b "_s, {u"a"_s, u"b"_s}},
+        {u"\"a\tb~c\"\tx y"_s, {u"a\tb~c"_s, u"x"_s, u"y"_s}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(splitDelimited(c.text, u'~', u'\t'), c.items) << c.text.toStdString();
+}
+
 TEST(DelimitedList, PlainSplitKnowsNoQuotes)
 {
     EXPECT_EQ(velmora::splitPlain(QStringLiteral("\"a,b\", c,,"), u','),

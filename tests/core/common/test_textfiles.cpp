@@ -76,7 +76,7 @@ TEST(IniFile, ReadsWithoutRegardToCaseAndWritesInPlace)
 
     IniFile ini(path);
     EXPECT_EQ(ini.readString(u"firedac"_s, u"MYSUSE"_s), u"ON"_s);
-    EXPECT_EQ(ini.readString(u"FireDAC"_s, u"SDCARDPATH"_s), u" E"_s); // the value as written
+    EXPECT_EQ(ini.readString(u"FireDAC"_s, u"SDCARDPATH"_s), u"E"_s);
     EXPECT_EQ(ini.readString(u"FireDAC"_s, u"MISSING"_s, u"dflt"_s), u"dflt"_s);
     EXPECT_EQ(ini.readString(u"Nowhere"_s, u"X"_s), QString());
 
@@ -94,6 +94,36 @@ TEST(IniFile, ReadsWithoutRegardToCaseAndWritesInPlace)
               (QStringList{u"mysuse"_s, u"SDCARDPATH"_s, u"MYSSERVER"_s}));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("; terminal settings\r\n[FireDAC]\r\nmysuse=OFF\r\n"));
+}
+
+TEST(IniFile, ValuesLoseTheirSurroundingBlanksAndOnePairOfQuotes)
+{
+    const struct {
+        QByteArray written;
+        QString read;
+    } cases[] = {
+        {"V = ON ", u"ON"_s},
+        {"V=\tE\t", u"E"_s},
+        {"V=\"ON\"", u"ON"_s},
+        {"V= ' host ' ", u" host "_s},
+        {"V=\"\"x\"\"", u"\"x\""_s},
+        {"V=\"ON'", u"\"ON'"_s},
+        {"V=\"", u"\""_s},
+        {"V=a b", u"a b"_s},
+        {"V=", QString()},
+        {"V=\xe3\x80\x80"
+         "E",
+         u"\u3000E"_s}, // no ideographic trim
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"DatabaseInfo.Ini"_s);
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xef\xbb\xbf[S]\n" + c.written + "\n");
+        file.close();
+        EXPECT_EQ(IniFile(path).readString(u"S"_s, u"V"_s), c.read) << c.written.constData();
+    }
 }
 
 QByteArray utf16(const QString &text, QStringConverter::Encoding encoding, const char *mark)

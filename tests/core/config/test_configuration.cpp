@@ -34,8 +34,13 @@ TEST_F(Configuration, OnlyExactlyOnIsServerMode)
         QByteArray line;
         bool server;
     } cases[] = {
-        {"MYSUSE=ON", true},   {"MYSUSE=on", false},  {"MYSUSE= ON", false},
-        {"MYSUSE=ON ", false}, {"MYSUSE=OFF", false}, {"", false},
+        {"MYSUSE=ON", true},
+        {"MYSUSE=on", false},
+        {"MYSUSE = ON", true},
+        {"MYSUSE=\"ON\"", true},
+        {"MYSUSE=xONx", false},
+        {"MYSUSE=OFF", false},
+        {"", false},
     };
     for (const Case &c : cases) {
         writeIni("[FireDAC]\n" + c.line + "\n");
@@ -61,6 +66,15 @@ TEST_F(Configuration, KeysHaveTheirDefaults)
     EXPECT_EQ(c.HTTPSCAFILE, QString());
 }
 
+TEST_F(Configuration, BlanksAroundValuesAreNotPartOfThem)
+{
+    writeIni("[FireDAC]\r\nMYSUSE = ON\r\nSDCARDPATH = E\r\nMYSSERVER = host \r\n");
+    const TerminalConfig c = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+    EXPECT_TRUE(c.serverMode());
+    EXPECT_EQ(c.scriptFolderAddress(), u"http://host/vmdb/"_s);
+    EXPECT_EQ(c.packageFolder(), u"/media/velmora/E/VelmoraDataV4/"_s);
+}
+
 TEST_F(Configuration, ServerScriptsKeys)
 {
     const struct {
@@ -69,7 +83,7 @@ TEST_F(Configuration, ServerScriptsKeys)
         int timeout;
     } cases[] = {
         {"HTTPS=ON\nHTTPTIMEOUT=3", u"https://srv:8080/vmdb/"_s, 3},
-        {"HTTPS=on\nHTTPTIMEOUT=0", u"http://srv:8080/vmdb/"_s, 15}, // only "ON"; no zero wait
+        {"HTTPS=on\nHTTPTIMEOUT=0", u"http://srv:8080/vmdb/"_s, 1}, // only "ON"; no zero wait
         {"HTTPTIMEOUT=x", u"http://srv:8080/vmdb/"_s, 15},
     };
     for (const auto &c : cases) {
@@ -80,6 +94,50 @@ TEST_F(Configuration, ServerScriptsKeys)
         EXPECT_EQ(config.httpTimeoutSeconds, c.timeout);
         EXPECT_EQ(config.HTTPSCAFILE, u"/etc/ca.pem"_s);
     }
+}
+
+// Seconds become milliseconds for timers: a value past the range would overflow into a negative
+// interval, and a request to a silent script would wait for ever.
+TEST_F(Configuration, NumbersAreBoundedAndEachCorrectionIsLogged)
+{
+    const struct {
+        const char *line;
+        int timeout, interval, port;
+    } cases[] = {
+        {"HTTPTIMEOUT=2147484", 600, 60, 3306},
+        {"HTTPTIMEOUT=99999999999999999999", 600, 60, 3306},
+        {"HTTPTIMEOUT=-99999999999999999999", 1, 60, 3306},
+        {"HTTPTIMEOUT=-5", 1, 60, 3306},
+        {"HTTPTIMEOUT=1.5", 15, 60, 3306},
+        {"UPLOADINTERVAL=0", 15, 1, 3306},
+        {"UPLOADINTERVAL=4294967296", 15, 86400, 3306},
+        {"MYSPORT=70000", 15, 60, 65535},
+    };
+    QStringList logged;
+    static QStringList *sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { *sink << text; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        logged.clear();
+        writeIni(QByteArray("[FireDAC]\n") + c.line + "\n");
+        const TerminalConfig config = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+        EXPECT_EQ(config.httpTimeoutSeconds, c.timeout);
+        EXPECT_EQ(config.uploadIntervalSeconds, c.interval);
+        EXPECT_EQ(config.mysqlPort, c.port);
+        ASSERT_EQ(logged.size(), 1);
+        const QString key = QString::fromLatin1(c.line).section(u'=', 0, 0);
+        EXPECT_TRUE(logged[0].contains(key + u'=')) << logged[0].toStdString();
+    }
+    qInstallMessageHandler(previous);
+
+    writeIni("[FireDAC]\nHTTPTIMEOUT=600\nUPLOADINTERVAL=86400\nMYSPORT=1\n");
+    const TerminalConfig edges = TerminalConfig::read(dir.filePath(u"DatabaseInfo.Ini"_s));
+    EXPECT_EQ(edges.httpTimeoutSeconds, 600);
+    EXPECT_EQ(edges.uploadIntervalSeconds, 86400);
+    EXPECT_EQ(edges.mysqlPort, 1);
+    EXPECT_TRUE(edges.notes.isEmpty());
 }
 
 TEST_F(Configuration, DriveLettersMapToFolders)

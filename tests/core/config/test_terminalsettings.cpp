@@ -4,6 +4,7 @@
 #include "core/common/inifile.h"
 #include "core/config/terminalconfig.h"
 #include "core/config/terminalsettings.h"
+#include "support/qstringprinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace velmora;
 
@@ -93,6 +96,42 @@ TEST(TerminalSettings, AFileThatCannotBeWrittenFailsAndStaysAsItWas)
     ASSERT_TRUE(QFile::link(elsewhere, linked.ini));
     EXPECT_THROW(TerminalSettings::registerSdCardPath(linked.ini, QStringLiteral("F")), Error);
     EXPECT_FALSE(QFile::exists(elsewhere));
+}
+
+// Runs the settings' write as a user who may write the file but not its folder. A root test run
+// (CI) writes as "nobody" for the time of the save: root itself may create files anywhere.
+TEST(TerminalSettings, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString ini = shared + QStringLiteral("/DatabaseInfo.Ini");
+    writeAll(ini, "[FireDAC]\nSDCARDPATH=D\nMYSUSE=ON\n");
+    const auto readExecute = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const bool root = geteuid() == 0;
+    constexpr uid_t nobody = 65534;
+    if (root) {
+        ASSERT_EQ(chown(qPrintable(ini), nobody, nobody), 0);
+        QFile::setPermissions(dir.path(), readExecute | QFile::WriteOwner);
+    }
+    QFile::setPermissions(shared, readExecute);
+    if (root) {
+        ASSERT_EQ(seteuid(nobody), 0);
+    }
+    QString failure;
+    try {
+        TerminalSettings::registerSdCardPath(ini, QStringLiteral("E"));
+    } catch (const Error &e) {
+        failure = e.message();
+    }
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    QFile::setPermissions(shared, readExecute | QFile::WriteOwner);
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(readAll(ini), QByteArray("[FireDAC]\nSDCARDPATH=E\nMYSUSE=OFF\n"));
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files), QStringList{QStringLiteral("DatabaseInfo.Ini")});
 }
 
 } // namespace

@@ -181,6 +181,7 @@ TEST_F(ExchangeCommands, DataLinkListsFollowTheGroupAndTheMode)
     EXPECT_EQ(GetParamExecPHP(model, u"write"_s, u"G1"_s),
               u"[@PART]:part\t[@NAME]:name,[@QTY]:qty"_s);
     EXPECT_EQ(GetParamExecPHP(model, u"delete"_s, u"G2"_s), u"[@PART]:part\t"_s);
+    EXPECT_EQ(GetParamExecPHP(model, u"write"_s, QString()), u"\t"_s) << "an empty group";
     link(u"@QTY"_s, u"G1"_s, u"D"_s, QString());
     EXPECT_EQ(GetParamExecPHP(model, u"read"_s, u"G1"_s), u"[@PART]:part\t"_s);
     link(u"@PART"_s, u"G1"_s, u"K"_s, QString());
@@ -212,6 +213,12 @@ TEST_F(ExchangeCommands, DataLinkWithoutAKeyFieldNameSendsNothing)
     run(uR"(da.execphp("read","G1","r.php"))"_s);
     run(uR"(da.execphp("other","G1","r.php"))"_s); // the key message comes before the mode
     EXPECT_EQ(port.messages, (QStringList{kMissingKeys, kMissingKeys}));
+    EXPECT_TRUE(server.requests.empty());
+
+    // An empty group names no cell, so nothing is sent, however well the cells are linked.
+    link(u"@PART"_s, u"G1"_s, u"K"_s, u"part"_s);
+    run(uR"(da.execphp("write","","w.php"))"_s);
+    EXPECT_EQ(port.messages.size(), 3);
     EXPECT_TRUE(server.requests.empty());
 }
 

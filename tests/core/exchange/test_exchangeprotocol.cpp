@@ -84,6 +84,14 @@ TEST(ListAnswer, TakesTheSecondFieldOfEachRecordForEveryRequestedPair)
         {u"name\t\"Tokyo Office\""_s, 1, {u"Tokyo Office"_s}}, // unless the script quotes it
         {u"a\t1|b\t2"_s, 1, {u"1"_s}},
         {u"a\t1"_s, 0, {}},
+        {u"a\t1||c\t3"_s, 3, {u"1"_s, QString(), u"3"_s}}, // an empty record keeps its place
+        {u"a\t1\b\bc\t3"_s, 3, {u"1"_s, QString(), u"3"_s}},
+        // Separators inside a quoted field, or a quoted record, are text.
+        {u"part_name\t\"A|B\"|material\tsteel|qty\t5"_s, 3, {u"A|B"_s, u"steel"_s, u"5"_s}},
+        {u"\"n\t\"\"x\by\"\"\"\b\"m\t\"\"p\tq~r\"\"\"\bq\t5"_s,
+         3,
+         {u"x\by"_s, u"p\tq~r"_s, u"5"_s}},
+        {u"n\t\"l1\nl2 \"\"hi\"\"\"\bm\t2"_s, 2, {u"l1\nl2 \"hi\""_s, u"2"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.payload.toStdString());

@@ -137,6 +137,66 @@ TEST_F(PhpServerTest, ADeleteNeedsTheWholeRecordKey)
     EXPECT_EQ(remaining(), lots);
     EXPECT_EQ(post(u"delete.php"_s, u"D2:lot_no,P-DEL:part_code"_s, QString()), u"C"_s);
     EXPECT_EQ(remaining(), (QStringList{u"D1"_s, u"D3"_s}));
+
+// Values holding the answer's own separators (record "|" and BS, field "~" and TAB), quotes and
+// line breaks: written, read back into other cells, and each lands whole in its own cell.
+TEST_F(PhpServerTest, SeparatorsQuotesAndLineBreaksSurviveAWriteAndARead)
+{
+    const struct {
+        const char16_t *address;
+        const char16_t *field;
+        QString value;
+    } values[] = {
+        {u"@N", u"part_name", u"A|B"_s},
+        {u"@M", u"material", u"steel"_s},
+        {u"@Q", u"qty", u"5"_s},
+        {u"@B", u"line_name", u"x\by 1~2"_s},
+        {u"@T", u"result", u"a\tb \"c\""_s},
+        {u"@L", u"note", u"l1\nl2\r\n|\"\""_s},
+    };
+    QStringList sent;
+    QStringList wanted;
+    int column = 5;
+    for (const auto &v : values) {
+        const QString address = QString::fromUtf16(v.address);
+        put(0, column++, u"M"_s, address, v.value);
+        sent << u"[%1]:%2"_s.arg(address, QString::fromUtf16(v.field));
+        wanted << u"%1:%2"_s.arg(address, QString::fromUtf16(v.field));
+    }
+    const QString key = u"[@PART]:part_code,[@LOT]:lot_no"_s;
+    run(uR"(execphp("write","%1","write.php","%2"))"_s.arg(key, sent.join(u',')));
+    column = 5;
+    for (const auto &v : values)
+        put(0, column++, u"M"_s, QString::fromUtf16(v.address));
+    run(uR"(execphp("read","%1","read.php","%2"))"_s.arg(key, wanted.join(u',')));
+    EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'|').toStdString();
+    SqliteStatement stored = db.prepare(u"select Dat from vmData where Address=?1"_s);
+    for (const auto &v : values) {
+        const QString address = QString::fromUtf16(v.address);
+        EXPECT_EQ(cellAt(address).Data, v.value);
+        stored.reset();
+        stored.bind(1, address);
+        ASSERT_TRUE(stored.step()) << address.toStdString();
+        EXPECT_EQ(stored.text(0), v.value) << "as stored in vmData";
+    }
+}
+
+// STX and ETX cannot be quoted: a value holding one is refused rather than cut.
+TEST_F(PhpServerTest, AValueWithAFramingMarkIsRefused)
+{
+    const QByteArray key = "Key=%02P-ETX%3Apart_code%2CL1%3Alot_no%03";
+    EXPECT_EQ(
+        http.post(QUrl(php.scripts() + u"write.php"_s), key + "&Value=%02A%03B%3Apart_name%03"),
+        QByteArray("\x02"
+                   "E\x03"));
+    EXPECT_EQ(
+        http.post(QUrl(php.scripts() + u"write.php"_s), key + "&Value=%02A%02B%3Apart_name%03"),
+        QByteArray("\x02"
+                   "E\x03"));
+    EXPECT_EQ(http.post(QUrl(php.scripts() + u"read.php"_s), key + "&Value=%02%40N%3Apart_name%03"),
+              QByteArray("\x02"
+                         "N\x03"))
+        << "nothing was stored";
 }
 
 TEST_F(PhpServerTest, ABrokenOrFailedRequestAnswersAPayloadNeverAnErrorPage)

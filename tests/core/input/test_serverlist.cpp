@@ -50,18 +50,19 @@ TEST_F(ServerList, EachEntryAsksTheScriptForTheKeyAndFillsByTheListRule)
         {u"10\t20\t30"_s, {u"10"_s, u"20"_s, u"30"_s}},
         {u"Tokyo Office"_s, {u"Tokyo"_s, u"Office"_s}},
         {u"\"Tokyo Office\"~\"a~b\"\t"_s, {u"Tokyo Office"_s, u"a~b"_s, QString()}},
+        {u"\"a\tb\"\t\t\"c|d\""_s, {u"a\tb"_s, QString(), u"c|d"_s}}, // a quoted TAB is text
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.payload.toStdString());
         server.answer(c.payload);
         EXPECT_EQ(enter(), c.entries);
     }
-    ASSERT_EQ(server.requests.size(), 3u);
+    ASSERT_EQ(server.requests.size(), 4u);
     EXPECT_EQ(server.requests[0].url, QUrl(u"http://srv/vmdb/lines.php"_s));
     EXPECT_EQ(server.requests[0].key(), u"\x02K1\x03"_s);
     EXPECT_EQ(server.requests[0].value(), u"\x02\x03"_s);
     EXPECT_TRUE(port.messages.isEmpty());
-    EXPECT_EQ(port.keyFaces.size(), 3u); // the rest of the entry ran each time
+    EXPECT_EQ(port.keyFaces.size(), 4u); // the rest of the entry ran each time
 }
 
 TEST_F(ServerList, NoDataEmptiesOrDropsTheNAndSaysSo)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -141,6 +142,31 @@ TEST(ChartGeometry, RangeAboveThePlotHeightPutsEveryPointOnTheBottom)
         {u"QC"_s, u""_s, u""_s, u""_s, u"100,5000"_s, u""_s, u""_s, u""_s, u""_s, u"5000"_s});
     EXPECT_EQ(dataYs(g), (std::vector<int>{1705, 1705}));
     EXPECT_EQ(strokesOf(g, ChartPart::Grid).size(), 1u); // the lines would all coincide
+}
+
+// Limits are 32-bit whole numbers: beyond that range they fall back as a text that is no number.
+TEST(ChartGeometry, LimitsBeyondThirtyTwoBitsFallBack)
+{
+    const auto chart = [](const QString &limit, const QString &max, const QString &min) {
+        return layout(
+            {u"QC"_s, u""_s, u""_s, u""_s, u"10,20"_s, u""_s, limit, limit, limit, max, min});
+    };
+    const auto drawn = [](const ChartGeometry &g) {
+        return std::tuple(dataYs(g), textsOf(g, ChartPart::LabelY),
+                          strokesOf(g, ChartPart::UpperLimit).size());
+    };
+    const ChartGeometry fallback = chart(u"x"_s, u"x"_s, u"x"_s);
+    for (const QString &huge :
+         {u"9223372036854775807"_s, u"-9223372036854775808"_s, u"2147483648"_s, u"-2147483649"_s}) {
+        SCOPED_TRACE(huge.toStdString());
+        EXPECT_EQ(drawn(chart(huge, huge, huge)), drawn(fallback));
+    }
+    EXPECT_EQ(drawn(chart(u""_s, u"9223372036854775807"_s, u"-9223372036854775808"_s)),
+              drawn(fallback));
+    // The ends of the range still count: the whole range is far above the plot height.
+    const ChartGeometry widest = chart(u""_s, u"2147483647"_s, u"-2147483648"_s);
+    EXPECT_EQ(textsOf(widest, ChartPart::LabelY).first(), u"-2147483648"_s);
+    EXPECT_EQ(dataYs(widest), (std::vector<int>{1705, 1705}));
 }
 
 TEST(ChartGeometry, FewerLabelsThanValuesLeaveTheLastUnlabelled)

@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/exchange/httpclient.h"
 #include "core/media/downloader.h"
+#include "core/media/mediatype.h"
 #include "support/tinyhttpserver.h"
 
 #include <QDir>
@@ -105,6 +106,58 @@ TEST_F(DownloaderTest, CutDownloadWritesNoFileWhereNoneWas)
     EXPECT_THROW(Downloader(client).download(server.url(QStringLiteral("new.png")), target()),
                  Error);
     EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST(MediaType, FirstBytesTellThePictureFormatsTheLoaderReads)
+{
+    const struct {
+        QByteArray head;
+        const char *format;
+    } cases[] = {
+        {"\x89PNG\r\n\x1a\n\0\0", "png"},
+        {"\xff\xd8\xff\xe0\0\x10JFIF", "jpeg"},
+        {"GIF89a\x01\0", "gif"},
+        {"BM" + QByteArray(14, '\0'), "bmp"},
+        {QByteArray("\0\0\1\0\1\0", 6), "ico"},
+        {"P6\n640 480\n", "pnm"},
+        {"\x89PNG\r\n", ""}, // cut short
+        {"BM", ""},
+        {"P7\n", ""},
+        {"<svg xmlns=", ""},
+        {"%PDF-1.7", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(pictureFormatOf(c.head), QString::fromLatin1(c.format)) << c.head.toHex().data();
+        EXPECT_EQ(notAPicture(c.head).isEmpty(), *c.format != 0) << c.head.toHex().data();
+    }
+    EXPECT_EQ(notAPdf("%PDF-1.7\n"), QString());
+    EXPECT_FALSE(notAPdf(" %PDF-1.7").isEmpty());
+    EXPECT_FALSE(notAPdf("%PDF").isEmpty());
+}
+
+TEST_F(DownloaderTest, ABodyTheCheckRefusesIsNotStored)
+{
+    QFile good(target());
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write("good picture");
+    good.close();
+    TinyHttpServer server(TinyHttpServer::answer(200, "<html>" + QByteArray(100000, 'x')));
+    QByteArray seen;
+    try {
+        Downloader(client).download(server.url(QStringLiteral("part.png")), target(),
+                                    [&seen](const QByteArray &head) {
+                                        seen = head;
+                                        return QStringLiteral("not wanted");
+                                    });
+        ADD_FAILURE() << "no error";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not wanted")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(seen, "<html>" + QByteArray(kTypeHeadBytes - 6, 'x'));
+    EXPECT_EQ(readAll(target()), QByteArray("good picture"));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("part.png")});
 }
 
 } // namespace

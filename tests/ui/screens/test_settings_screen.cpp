@@ -30,7 +30,8 @@ struct SettingsVisit {
             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(contents);
         }
-        screen = std::make_unique<Tvelmora03Frm>(ini);
+        screen = std::make_unique<Tvelmora03Frm>(ConfigSearch{
+            dir.path(), dir.filePath(QStringLiteral("user")), dir.filePath(QStringLiteral("etc"))});
         screen->show();
         screen->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));

@@ -17,7 +17,10 @@
 #include "ui/screens/wantedsizekeeper.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -30,7 +33,8 @@ using namespace velmora;
 
 namespace {
 
-const QString NoIni = QStringLiteral("/nonexistent/DatabaseInfo.Ini");
+const ConfigSearch NoConfig{QStringLiteral("/nonexistent"), QStringLiteral("/nonexistent/user"),
+                            QStringLiteral("/nonexistent/etc")};
 
 TEST(TitleScreen, DateIsYearMonthDayWithoutLeadingZeros)
 {
@@ -43,7 +47,7 @@ TEST(TitleScreen, DateIsYearMonthDayWithoutLeadingZeros)
           Case{QDate(2030, 10, 1), "2030.10.1"}})
         EXPECT_EQ(Tvelmora00Frm::titleDate(c.date), QString::fromLatin1(c.shown));
 
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     EXPECT_EQ(title.Label3->text(), QString()) << "set when shown";
     title.show();
     EXPECT_EQ(title.Label3->text(), Tvelmora00Frm::titleDate(QDate::currentDate()));
@@ -69,7 +73,7 @@ TEST(TitleScreen, UploadLineShowsUnsentLastSuccessAndAFailureOnOneLine)
 // answer until the test releases it, and the screen keeps working meanwhile.
 TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
 {
-    Tvelmora00Frm off(NoIni);
+    Tvelmora00Frm off(NoConfig);
     EXPECT_TRUE(off.uploadLabel->isHidden());
 
     QTemporaryDir dir;
@@ -93,7 +97,7 @@ TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
         });
     };
     UploadService uploader(settings);
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     title.setUploadService(&uploader);
     EXPECT_FALSE(title.uploadLabel->isHidden());
     EXPECT_EQ(title.uploadLabel->text(), QStringLiteral("未送信 確認中　最終送信 なし"));
@@ -108,7 +112,7 @@ TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
 
 TEST(TitleScreen, FourGreyMenuButtonsInARow)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     title.show();
     EXPECT_EQ(title.size(), QSize(1274, 739));
     const QList<TBitBtnEx *> buttons = {title.pb01, title.pb03, title.pb04, title.pbQuit};
@@ -126,7 +130,7 @@ TEST(TitleScreen, FourGreyMenuButtonsInARow)
 
 TEST(TitleScreen, SelectOpensTheSelectionScreenOnlyWhenThereIsOne)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     title.show();
     QTest::mouseClick(title.pb01, Qt::LeftButton); // no selection screen yet: nothing happens
     EXPECT_TRUE(title.isVisible());
@@ -138,7 +142,7 @@ TEST(TitleScreen, SelectOpensTheSelectionScreenOnlyWhenThereIsOne)
 
 TEST(TitleScreen, SettingsOpensModallyAndIsReleasedAfterwards)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     title.show();
     QPointer<QWidget> seen;
     bool wasModal = false;
@@ -154,9 +158,54 @@ TEST(TitleScreen, SettingsOpensModallyAndIsReleasedAfterwards)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A read-only system file gets a copy in the user's folder on the first "登録"; every later visit
+// must show and change that copy, not the system file the program started with.
+TEST(TitleScreen, SettingsFindTheUsersCopyOnTheNextVisit)
+{
+    QTemporaryDir dir;
+    const ConfigSearch search{dir.filePath(QStringLiteral("bin")),
+                              dir.filePath(QStringLiteral("user")),
+                              dir.filePath(QStringLiteral("etc"))};
+    QDir().mkpath(search.systemFolder);
+    const QString system = search.systemFolder + QStringLiteral("/DatabaseInfo.Ini");
+    QFile file(system);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FireDAC]\nSDCARDPATH=D\n");
+    file.close();
+    QFile::setPermissions(system, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    Tvelmora00Frm title(search);
+    title.show();
+    // One visit: notes the letter shown, types `letter` (none: "戻る") and registers it.
+    const auto visit = [&title](const QString &letter) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *settings = qobject_cast<Tvelmora03Frm *>(QApplication::activeModalWidget());
+            if (!settings)
+                return;
+            shown = settings->TS02_INP0301->text();
+            if (letter.isEmpty()) {
+                settings->cmdPrev->click();
+                return;
+            }
+            settings->TS02_INP0301->setText(letter);
+            settings->cmdNext->click();
+        });
+        QTest::mouseClick(title.pb03, Qt::LeftButton);
+        return shown;
+    };
+    EXPECT_EQ(visit(QStringLiteral("E")), QStringLiteral("D"));
+    EXPECT_EQ(visit(QStringLiteral("F")), QStringLiteral("E")) << "the copy is shown";
+    EXPECT_EQ(visit(QString()), QStringLiteral("F")) << "and the copy was changed";
+    EXPECT_EQ(search.find(), search.userFolder + QStringLiteral("/DatabaseInfo.Ini"));
+    QFile::setPermissions(system, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[FireDAC]\nSDCARDPATH=D\n"));
+}
+
 TEST(TitleScreen, MaintenanceDoesNothingAndQuitCloses)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     title.show();
     QTest::mouseClick(title.pb04, Qt::LeftButton);
     EXPECT_TRUE(title.isVisible());
@@ -170,7 +219,7 @@ TEST(TitleScreen, ShowingItTurnsTheDisplayToLandscape)
     test::FakeDisplay display(ScreenRotation::DisplaySettings{800, 1280, ScreenRotation::DMDO_90});
     {
         const test::PrimaryDisplayScope scope(display);
-        Tvelmora00Frm title(NoIni);
+        Tvelmora00Frm title(NoConfig);
         title.show();
     }
     EXPECT_EQ(display.current->orientation, ScreenRotation::DMDO_DEFAULT);
@@ -248,7 +297,7 @@ template <typename Screen> void expectWantedSizeKept(Screen &screen)
 
 TEST(WantedSize, TitleScreenKeepsItsSizeWhenTheDisplayChanges)
 {
-    Tvelmora00Frm title(NoIni);
+    Tvelmora00Frm title(NoConfig);
     expectWantedSizeKept(title);
 }
 
