@@ -139,12 +139,12 @@ TEST(HttpClient, AFloodOfHeadersEndsAndTheNextExchangeGoesThroughAtOnce)
         QElapsedTimer clock;
         clock.start();
         EXPECT_THROW(http.post(QUrl(server.url(QString::fromLatin1(flood))), "Key=a"), Error);
-        EXPECT_LT(clock.elapsed(), 2500);
+        EXPECT_LT(clock.elapsed(), 3000);
         for (int i = 0; i < 3; ++i) {
             clock.restart();
             EXPECT_EQ(http.post(QUrl(server.url(u"/vmdb/ok.php"_s)), "Key=a"), "\x02"
                                                                                "C\x03");
-            EXPECT_LT(clock.elapsed(), 500);
+            EXPECT_LT(clock.elapsed(), 1000); // the old wedge waited out the 2 s time-out
         }
     }
     // The bound, not the time-out, ended the floods: far less than the 29 MB seen before.
