@@ -137,6 +137,7 @@ TEST_F(PhpServerTest, ADeleteNeedsTheWholeRecordKey)
     EXPECT_EQ(remaining(), lots);
     EXPECT_EQ(post(u"delete.php"_s, u"D2:lot_no,P-DEL:part_code"_s, QString()), u"C"_s);
     EXPECT_EQ(remaining(), (QStringList{u"D1"_s, u"D3"_s}));
+}
 
 // Values holding the answer's own separators (record "|" and BS, field "~" and TAB), quotes and
 // line breaks: written, read back into other cells, and each lands whole in its own cell.
