@@ -130,8 +130,6 @@ TEST_F(MediaCommands, UrlSourcesDownloadIntoTheirFolderUnderTheLastSegment)
 // that name stays.
 TEST_F(MediaCommands, UrlSourcesRefuseABodyOfAnotherType)
 {
-    HttpClient client;
-    Downloader downloads(client);
     runner.setDownloader(&downloads);
     QDir().mkpath(at(u"pdf"_s));
     QFile older(at(u"pdf/manual.pdf"_s));
