@@ -7,6 +7,7 @@
 #include "core/commands/commandregistry.h"
 #include "core/commands/commandrunner.h"
 #include "core/commands/formulaengine.h"
+#include "core/commands/formulatext.h"
 #include "core/commands/referencecommands.h"
 #include "core/commands/substitution.h"
 #include "core/common/error.h"
@@ -187,8 +188,7 @@ void doCalcEntry(CommandContext &context, const QString &event, const QString &f
 
 void calc(CommandContext &context, const QString &addrs, const QString &fomula)
 {
-    const QString formula =
-        ReplaceDataByAddress(context.model, -1, fomula, 0, QStringLiteral("calc"), QString());
+    const QString formula = formulaText(context.model, fomula);
     storeResult(context, addrs, evaluateFormula(context, formula), true);
 }
 

@@ -7,7 +7,8 @@ namespace velmora {
 struct CommandContext;
 class EntryModel;
 
-// "calc": substitutes the formula (empty cells, "－" and unknown names read 0), evaluates it on
+// "calc": substitutes the formula (formulaText: empty cells, "－" and unknown names read 0, values
+// stay data), evaluates it on
 // the engine of the screen's mode and stores the result into a cell ("@", formatted as a number
 // by the cell's format, shown and written) or an extra value ("%"). An evaluation error shows the
 // "計算エラー" box and stores an empty result; the line goes on.

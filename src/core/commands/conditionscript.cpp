@@ -66,46 +66,24 @@ QString placedValue(const QString &value, ScriptLexer &lexer)
     return QString();
 }
 
-// Cells and extra values carry what workers and servers put in; anything else is written by the
-// author.
-bool isValueReference(const QString &reference)
-{
-    return reference.startsWith(u'@') || reference.startsWith(u'%');
-}
-
 } // namespace
 
 QString conditionScript(EntryModel &model, const QString &condition)
 {
-    static const QRegularExpression bracketed(
-        QStringLiteral("\\[([^\\[\\]\\x{0000}-\\x{0020}]*)\\]"));
     QString text = condition;
     text.remove(u'"');
     QString script;
     ScriptLexer lexer;
-    auto takeAuthorText = [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const QChar c = text[i];
-            if (c == u'[' || c == u']')
-                continue;
+    walkValueTemplate(
+        text,
+        [&](QChar c) {
             lexer.feed(c);
             script += c;
-        }
-    };
-    qsizetype at = 0;
-    for (const QRegularExpressionMatch &match : bracketed.globalMatch(text)) {
-        takeAuthorText(at, match.capturedStart());
-        const QString reference = match.captured(1);
-        if (isValueReference(reference)) {
+        },
+        [&](const QString &reference) {
             script += placedValue(bracketValue(model, reference), lexer);
             lexer.feedOperand();
-        } else {
-            // A bracketed literal is the author's own text: [5] stands for 5.
-            takeAuthorText(match.capturedStart(1), match.capturedEnd(1));
-        }
-        at = match.capturedEnd();
-    }
-    takeAuthorText(at, text.size());
+        });
     return script;
 }
 

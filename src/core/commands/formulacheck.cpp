@@ -12,53 +12,33 @@ namespace {
 const QString kTooLong = QStringLiteral("計算式が長すぎます（%1 文字まで）。");
 const QString kRefused = QStringLiteral("計算式に使えない語句があります: %1");
 const QString kOpenString = QStringLiteral("計算式の文字列が閉じていません。");
+const QString kOpenParenthesis = QStringLiteral("計算式の括弧が閉じていません。");
 
-const QSet<QString> &allowedFunctions()
+QSet<QString> wordsOf(const QList<FormulaWord> &list)
 {
-    static const QSet<QString> names = {
-        // arithmetic
-        u"abs"_s, u"round"_s, u"ceil"_s, u"ceiling"_s, u"floor"_s, u"trunc"_s, u"truncate"_s,
-        u"sign"_s, u"mod"_s, u"power"_s, u"pow"_s, u"sqrt"_s, u"cbrt"_s, u"exp"_s, u"ln"_s,
-        u"log"_s, u"log10"_s, u"log2"_s, u"pi"_s, u"degrees"_s, u"radians"_s,
-        // trigonometry
-        u"sin"_s, u"cos"_s, u"tan"_s, u"asin"_s, u"acos"_s, u"atan"_s, u"atan2"_s, u"sinh"_s,
-        u"cosh"_s, u"tanh"_s, u"asinh"_s, u"acosh"_s, u"atanh"_s,
-        // choices
-        u"max"_s, u"min"_s, u"greatest"_s, u"least"_s, u"coalesce"_s, u"ifnull"_s, u"nullif"_s,
-        u"iif"_s, u"if"_s,
-        // text
-        u"length"_s, u"char_length"_s, u"substr"_s, u"substring"_s, u"instr"_s, u"upper"_s,
-        u"lower"_s, u"trim"_s, u"ltrim"_s, u"rtrim"_s, u"replace"_s, u"concat"_s};
-    return names;
-}
-
-// Words that make up CASE, CAST and the operators written as words.
-const QSet<QString> &keywords()
-{
-    static const QSet<QString> words = {u"case"_s,    u"when"_s,  u"then"_s, u"else"_s, u"end"_s,
-                                        u"and"_s,     u"or"_s,    u"not"_s,  u"is"_s,   u"null"_s,
-                                        u"between"_s, u"in"_s,    u"like"_s, u"div"_s,  u"xor"_s,
-                                        u"true"_s,    u"false"_s, u"as"_s};
+    QSet<QString> words;
+    for (const FormulaWord &entry : list)
+        words.insert(entry.word);
     return words;
 }
 
-// The types a CAST may name after AS.
-const QSet<QString> &castTypes()
-{
-    static const QSet<QString> types = {u"integer"_s, u"int"_s,     u"real"_s,   u"text"_s,
-                                        u"numeric"_s, u"decimal"_s, u"signed"_s, u"unsigned"_s,
-                                        u"char"_s,    u"double"_s,  u"float"_s};
-    return types;
-}
+// The lists of one engine as sets.
+struct Vocabulary {
+    explicit Vocabulary(const FormulaLanguage &language)
+        : keywords(wordsOf(language.keywords)), castTypes(wordsOf(language.castTypes)),
+          operators(wordsOf(language.operators)), longSymbols(language.longSymbols)
+    {}
+    QSet<QString> keywords;
+    QSet<QString> castTypes;
+    QSet<QString> operators;
+    QStringList longSymbols;
+};
 
-bool isWordStart(QChar c)
+const Vocabulary &vocabulary(FormulaDialect dialect)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-
-bool isWordChar(QChar c)
-{
-    return isWordStart(c) || (c >= u'0' && c <= u'9');
+    static const Vocabulary sqlite(formulaLanguage(FormulaDialect::Sqlite));
+    static const Vocabulary mariaDb(formulaLanguage(FormulaDialect::MariaDb));
+    return dialect == FormulaDialect::Sqlite ? sqlite : mariaDb;
 }
 
 bool isDigit(QChar c)
@@ -66,49 +46,82 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// Both engines read letters, digits, "_", "$" and every character past ASCII as one name.
+bool isNameChar(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c) || c == u'_' ||
+           c == u'$' || c.unicode() >= 0x80;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 // Walks the formula token by token; every token must be one an expression may hold.
 class FormulaScanner
 {
 public:
-    explicit FormulaScanner(const QString &text) : m_text(text) {}
+    FormulaScanner(const QString &text, FormulaDialect dialect)
+        : m_text(text), m_dialect(dialect), m_words(vocabulary(dialect))
+    {}
 
     void check()
     {
         while (m_pos < m_text.size()) {
             const QChar c = m_text.at(m_pos);
-            if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+            if (isBlank(c))
                 ++m_pos;
-            else if (c == u'\'' || c == u'"')
-                skipString(c);
+            else if (m_expectCastType && !isNameChar(c))
+                refuse(u"AS"_s);
+            else if (c == u'\'')
+                skipString();
             else if (isDigit(c) || (c == u'.' && isDigit(peek(1))))
                 skipNumber();
-            else if (isWordStart(c))
+            else if (isNameChar(c))
                 checkWord();
             else
-                checkOperator(c);
+                checkSymbol();
         }
+        if (m_expectCastType)
+            refuse(u"AS"_s);
+        if (!m_caseDepths.isEmpty())
+            refuse(u"CASE"_s);
+        if (!m_parentheses.isEmpty())
+            throw Error(kOpenParenthesis);
     }
 
 private:
-    QChar peek(int ahead) const
+    QChar peek(qsizetype ahead) const
     {
         const qsizetype at = m_pos + ahead;
         return at < m_text.size() ? m_text.at(at) : QChar();
     }
 
-    // A quote inside is written twice. A backslash is refused: the server reads it as an escape,
-    // so the string would end elsewhere there than here.
-    void skipString(QChar quote)
+    QChar nextAfterBlanks() const
+    {
+        qsizetype at = m_pos;
+        while (at < m_text.size() && isBlank(m_text.at(at)))
+            ++at;
+        return at < m_text.size() ? m_text.at(at) : QChar();
+    }
+
+    // A quote inside is written twice. MariaDB reads a backslash as an escape (unless its SQL
+    // mode says otherwise), so there the string could end elsewhere than here: refused.
+    void skipString()
     {
         for (++m_pos; m_pos < m_text.size(); ++m_pos) {
             const QChar c = m_text.at(m_pos);
-            if (c == u'\\' || c.unicode() < 0x20)
+            if ((c == u'\\' && m_dialect == FormulaDialect::MariaDb) ||
+                (c.unicode() < 0x20 && !isBlank(c)))
                 refuse(c);
-            if (c != quote)
+            if (c != u'\'')
                 continue;
-            if (peek(1) != quote) {
+            if (peek(1) != u'\'') {
                 ++m_pos;
-                m_lastWord.clear();
+                // SQLite calls 'name'(...) as a function or reads it as a table.
+                if (nextAfterBlanks() == u'(')
+                    refuse(u"'("_s);
                 return;
             }
             ++m_pos;
@@ -116,10 +129,18 @@ private:
         throw Error(kOpenString);
     }
 
+    // Digits, a point, digits and an exponent. A name character or a point right after it makes
+    // one token of it for the engine ("1abs" names a function in MariaDB, "0x1F" is hex): refused.
     void skipNumber()
     {
-        while (isDigit(peek(0)) || peek(0) == u'.')
+        const qsizetype start = m_pos;
+        while (isDigit(peek(0)))
             ++m_pos;
+        if (peek(0) == u'.') {
+            ++m_pos;
+            while (isDigit(peek(0)))
+                ++m_pos;
+        }
         const QChar e = peek(0);
         if (e == u'e' || e == u'E') {
             const int sign = (peek(1) == u'+' || peek(1) == u'-') ? 1 : 0;
@@ -129,67 +150,136 @@ private:
                     ++m_pos;
             }
         }
-        m_lastWord.clear();
+        if (isNameChar(peek(0)) || peek(0) == u'.') {
+            while (isNameChar(peek(0)) || peek(0) == u'.')
+                ++m_pos;
+            refuse(m_text.mid(start, m_pos - start));
+        }
     }
 
     void checkWord()
     {
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && isWordChar(m_text.at(m_pos)))
+        while (m_pos < m_text.size() && isNameChar(m_text.at(m_pos)))
             ++m_pos;
         const QString word = m_text.mid(start, m_pos - start).toLower();
-        const bool afterAs = m_lastWord == u"as";
-        m_lastWord = word;
-        if (afterAs) {
-            if (!castTypes().contains(word))
+        if (m_expectCastType) {
+            if (!m_words.castTypes.contains(word))
                 refuse(word);
+            m_expectCastType = false;
             return;
         }
-        if (keywords().contains(word))
+        if (isCall(word))
             return;
-        if ((word == u"cast" || isAllowedFormulaFunction(word)) && nextIsOpeningParenthesis())
-            return;
-        refuse(word);
+        if (!m_words.keywords.contains(word))
+            refuse(word);
+        if (word == u"as") {
+            // Only CAST(value AS type): elsewhere AS would name a column of the query.
+            if (m_parentheses.isEmpty() || !m_parentheses.last().cast || m_parentheses.last().typed)
+                refuse(word);
+            m_parentheses.last().typed = true;
+            m_expectCastType = true;
+        } else if (word == u"cast") {
+            if (nextAfterBlanks() != u'(')
+                refuse(word);
+            m_castOpens = true;
+        } else if (word == u"in" && nextAfterBlanks() != u'(') {
+            // SQLite reads a name after IN as a table.
+            refuse(word);
+        } else {
+            checkCaseWord(word);
+        }
     }
 
-    bool nextIsOpeningParenthesis() const
+    // WHEN, THEN, ELSE and END only inside a CASE opened at the same bracket depth: elsewhere
+    // both engines read END as a column name.
+    void checkCaseWord(const QString &word)
     {
-        qsizetype at = m_pos;
-        while (at < m_text.size() && m_text.at(at) == u' ')
-            ++at;
-        return at < m_text.size() && m_text.at(at) == u'(';
+        static const QSet<QString> inside = {u"when"_s, u"then"_s, u"else"_s, u"end"_s};
+        const qsizetype depth = m_parentheses.size();
+        if (word == u"case") {
+            m_caseDepths.append(depth);
+        } else if (inside.contains(word)) {
+            if (m_caseDepths.isEmpty() || m_caseDepths.last() != depth)
+                refuse(word);
+            if (word == u"end")
+                m_caseDepths.removeLast();
+        }
     }
 
-    void checkOperator(QChar c)
+    // A function of the engine's list with its opening parenthesis. MariaDB takes a built-in
+    // function only when "(" follows at once; after a blank it looks for a stored function.
+    bool isCall(const QString &word) const
     {
-        static const QString operators = QStringLiteral("+-*/%<>=!|&^~,()");
-        const bool comment = (c == u'-' && peek(1) == u'-') || (c == u'/' && peek(1) == u'*');
-        if (!operators.contains(c) || comment)
-            refuse(comment ? m_text.mid(m_pos, 2) : QString(c));
-        ++m_pos;
-        m_lastWord.clear();
+        if (!isAllowedFormulaFunction(word, m_dialect))
+            return false;
+        if (m_dialect == FormulaDialect::MariaDb)
+            return peek(0) == u'(';
+        return nextAfterBlanks() == u'(';
+    }
+
+    void checkSymbol()
+    {
+        const QString symbol = symbolAt();
+        if (isComment(symbol) || !m_words.operators.contains(symbol))
+            refuse(symbol);
+        m_pos += symbol.size();
+        if (symbol == u"(") {
+            m_parentheses.append({m_castOpens, false});
+        } else if (symbol == u")") {
+            if (m_parentheses.isEmpty())
+                refuse(symbol);
+            m_parentheses.removeLast();
+        } else if (symbol == u"," && m_parentheses.isEmpty()) {
+            refuse(symbol); // a second column of the query
+        }
+        m_castOpens = false;
+    }
+
+    // The longest symbol of the engine that starts here.
+    QString symbolAt() const
+    {
+        for (const QString &symbol : m_words.longSymbols) {
+            if (QStringView(m_text).mid(m_pos, symbol.size()) == symbol)
+                return symbol;
+        }
+        if (m_dialect == FormulaDialect::MariaDb && peek(0) == u'-' && peek(1) == u'-' &&
+            (peek(2).isNull() || peek(2).unicode() <= 0x20))
+            return u"--"_s;
+        return QString(m_text.at(m_pos));
+    }
+
+    bool isComment(const QString &symbol) const
+    {
+        return symbol == u"--" || symbol == u"/*" ||
+               (symbol == u"#" && m_dialect == FormulaDialect::MariaDb);
     }
 
     [[noreturn]] void refuse(const QString &what) const { throw Error(kRefused.arg(what)); }
     [[noreturn]] void refuse(QChar c) const { refuse(QString(c)); }
 
+    struct Parenthesis {
+        bool cast;  // opened by CAST
+        bool typed; // its AS has come
+    };
+
     const QString &m_text;
+    const FormulaDialect m_dialect;
+    const Vocabulary &m_words;
     qsizetype m_pos = 0;
-    QString m_lastWord;
+    QList<Parenthesis> m_parentheses;
+    QList<qsizetype> m_caseDepths; // the bracket depth of each open CASE
+    bool m_castOpens = false;
+    bool m_expectCastType = false;
 };
 
 } // namespace
 
-bool isAllowedFormulaFunction(const QString &name)
-{
-    return allowedFunctions().contains(name.toLower());
-}
-
-void checkFormula(const QString &formula)
+void checkFormula(const QString &formula, FormulaDialect dialect)
 {
     if (formula.size() > kMaxFormulaLength)
         throw Error(kTooLong.arg(kMaxFormulaLength));
-    FormulaScanner(formula).check();
+    FormulaScanner(formula, dialect).check();
 }
 
 } // namespace velmora

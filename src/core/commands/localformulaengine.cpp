@@ -12,8 +12,10 @@ namespace velmora {
 namespace {
 
 const QString kCannotOpen = QStringLiteral("計算用のデータベースを開けません: %1");
+const QString kTooSlow = QStringLiteral("計算が %1 秒を過ぎたため止めました。");
 const QString kNotOneExpression = QStringLiteral("計算式が一つの式ではありません。");
-constexpr int kProgressSteps = 100; // virtual machine steps between two looks at the clock
+const QString kNotFinite = QStringLiteral(
+    "計算結果が数値の範囲を超えました（%1）。画面作成データの計算式を確認してください。");
 
 using Unary = double (*)(double);
 using Binary = double (*)(double, double);
@@ -90,14 +92,17 @@ FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
         throw Error(kCannotOpen.arg(message));
     }
     sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_limits.maxValueBytes);
-    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, kMaxFormulaLength + 64);
+    // Room for a formula of the largest length in UTF-8 and the select around it.
+    sqlite3_limit(m_db, SQLITE_LIMIT_SQL_LENGTH, 3 * kMaxFormulaLength + 64);
     sqlite3_limit(m_db, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_limit(m_db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Sorts and temporary results stay in memory: no file is ever opened.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     addMissingMathFunctions();
     sqlite3_set_authorizer(m_db, &FormulaSandbox::authorize, this);
-    sqlite3_progress_handler(m_db, kProgressSteps, &FormulaSandbox::progress, this);
+    sqlite3_progress_handler(m_db, m_limits.progressSteps, &FormulaSandbox::progress, this);
 }
 
 FormulaSandbox::~FormulaSandbox()
@@ -123,7 +128,7 @@ int FormulaSandbox::authorize(void *, int action, const char *, const char *func
     if (action == SQLITE_SELECT)
         return SQLITE_OK;
     if (action == SQLITE_FUNCTION && function &&
-        isAllowedFormulaFunction(QString::fromUtf8(function)))
+        isAllowedFormulaFunction(QString::fromUtf8(function), FormulaDialect::Sqlite))
         return SQLITE_OK;
     return SQLITE_DENY;
 }
@@ -136,7 +141,7 @@ int FormulaSandbox::progress(void *self)
 
 QString FormulaSandbox::evaluate(const QString &formula)
 {
-    const QByteArray sql = QStringLiteral("select CAST(%1 AS TEXT) as calc").arg(formula).toUtf8();
+    const QByteArray sql = QStringLiteral("select (%1) as calc").arg(formula).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     m_clock.start();
@@ -146,15 +151,22 @@ QString FormulaSandbox::evaluate(const QString &formula)
     if (!statement || !QByteArray(tail).trimmed().isEmpty())
         throw Error(kNotOneExpression);
     const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_INTERRUPT)
+        throw Error(kTooSlow.arg(m_limits.timeMs / 1000.0));
     if (rc != SQLITE_ROW)
         throw Error(lastError(m_db));
+    if (sqlite3_column_type(statement.get(), 0) == SQLITE_FLOAT &&
+        !std::isfinite(sqlite3_column_double(statement.get(), 0))) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0));
+        throw Error(kNotFinite.arg(QString::fromUtf8(text)));
+    }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0));
     return text ? QString::fromUtf8(text) : QString();
 }
 
 QString LocalFormulaEngine::evaluate(const QString &formula)
 {
-    checkFormula(formula);
+    checkFormula(formula, FormulaDialect::Sqlite);
     return m_sandbox.evaluate(formula);
 }
 

@@ -11,15 +11,21 @@ namespace velmora {
 // An SQLite connection that evaluates one expression at a time and can reach nothing else: it
 // holds no data (an in-memory database), an authorizer lets through only a SELECT and the
 // allowed functions (no table or column, no ATTACH, PRAGMA, write or temporary object), a
-// progress handler stops an evaluation that runs past its time, and texts and blobs are kept
-// small. Results are SQLite's own: integer division stays integer and CAST(... AS TEXT) prints
-// reals as SQLite does.
+// progress handler looks at the clock after every step of the virtual machine and stops an
+// evaluation that runs past its time, and texts and blobs are kept small. A single function call
+// cannot be stopped halfway, so the small text bound is what keeps the slowest call (a trim
+// whose character set is as long as the bound allows) short: bench/formulabound measures the
+// slowest forms. Results are SQLite's own: integer division stays integer and reals print as
+// CAST(... AS TEXT) prints them; an infinite result is an error.
 class FormulaSandbox
 {
 public:
     struct Limits {
-        int timeMs = 2000;             // an evaluation running longer is stopped
-        int maxValueBytes = 1'000'000; // largest text or blob a function may make
+        int timeMs = 1000;        // an evaluation running longer is stopped
+        int maxValueBytes = 4000; // largest text or blob a function may make
+        // Steps of the virtual machine between two looks at the clock: one, as a single step may
+        // be a long call.
+        int progressSteps = 1;
     };
 
     explicit FormulaSandbox(Limits limits);
@@ -28,9 +34,9 @@ public:
     FormulaSandbox(const FormulaSandbox &) = delete;
     FormulaSandbox &operator=(const FormulaSandbox &) = delete;
 
-    // Runs "select CAST(formula AS TEXT) as calc" and returns the field as text (NULL reads as
+    // Runs "select (formula) as calc" and returns the field as SQLite's text (NULL reads as
     // empty). Throws velmora::Error with SQLite's message when it is refused, fails or is
-    // stopped.
+    // stopped, and with a message of its own for an infinite result.
     QString evaluate(const QString &formula);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "core/commands/formulaengine.h"
 
+class QSqlDatabase;
+
 namespace velmora {
 
 class TvelmoraDBFrm;
@@ -11,8 +13,17 @@ class TvelmoraDBFrm;
 // splits the whole formula into power(base, exponent) at its first occurrence.
 QString serverDialect(const QString &formula);
 
-// The server engine: "Select formula as calc" on the MySQL connection of the data module, after
-// the expression check, so a value typed into a cell can never become a query of its own.
+// Seconds a formula may run on the server before the server stops it.
+inline constexpr double kServerFormulaSeconds = 1.0;
+
+// Runs "Select expression as calc" on the server under its time bound and returns the field as
+// text (NULL reads as empty); throws velmora::Error when the server refuses, fails or stops it.
+// The expression must have passed the check: this only adds the bound.
+QString selectWithinTimeBound(const QSqlDatabase &db, const QString &expression);
+
+// The server engine: "Select formula as calc" on the MariaDB connection of the data module, after
+// the expression check with MariaDB's own rules, so a value typed into a cell can never become a
+// query of its own; the server stops the statement after kServerFormulaSeconds.
 class ServerFormulaEngine : public FormulaEngine
 {
 public:

@@ -54,6 +54,33 @@ QStringList bracketReferences(const QString &templateText)
     return references;
 }
 
+void walkValueTemplate(const QString &templateText, const std::function<void(QChar)> &authorText,
+                       const std::function<void(const QString &reference)> &value)
+{
+    static const QRegularExpression bracketed(
+        QStringLiteral("\\[([^\\[\\]\\x{0000}-\\x{0020}]*)\\]"));
+    auto takeAuthorText = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = templateText[i];
+            if (c != u'[' && c != u']')
+                authorText(c);
+        }
+    };
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &match : bracketed.globalMatch(templateText)) {
+        takeAuthorText(at, match.capturedStart());
+        const QString reference = match.captured(1);
+        // Cells and extra values carry what workers and servers put in; anything else is
+        // written by the author.
+        if (reference.startsWith(u'@') || reference.startsWith(u'%'))
+            value(reference);
+        else
+            takeAuthorText(match.capturedStart(1), match.capturedEnd(1));
+        at = match.capturedEnd();
+    }
+    takeAuthorText(at, templateText.size());
+}
+
 QStringList sequenceHeads(const QString &s, QChar splitChar)
 {
     QStringList heads;

@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
 class EntryModel;
@@ -22,6 +24,13 @@ QString ReplaceDataByAddress(EntryModel &model, int RowPos, const QString &getPa
 // The references of a template in the order substitution resolves them: the text before the
 // first "]" of every token, the template cut at "[" and at blanks once its quotes are removed.
 QStringList bracketReferences(const QString &templateText);
+
+// Walks a template whose values must stay data: authorText receives the author's characters one
+// by one (every "[" and "]" left out, a bracketed literal such as [5] as its own text), value
+// receives each "@" or "%" reference in its place. A reference holds no blank or control
+// character.
+void walkValueTemplate(const QString &templateText, const std::function<void(QChar)> &authorText,
+                       const std::function<void(const QString &reference)> &value);
 
 // The heads of a parameter sequence ("reference:name" items), each the reference an item reads;
 // items with an empty head are left out.

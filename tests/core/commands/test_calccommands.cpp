@@ -73,14 +73,14 @@ TEST_F(CalcFixture, EvaluationErrorShowsTheCalcErrorBoxAndTheLineGoesOn)
     EXPECT_TRUE(port.errors.isEmpty());
 }
 
-// SQLite would read "5--3" as 5 followed by a comment: a wrong result without a word.
-TEST_F(CalcFixture, ANegativeValueAfterAMinusIsAnErrorNotACutFormula)
+// SQLite would read "5--3" as 5 followed by a comment: a negative value goes in brackets.
+TEST_F(CalcFixture, ANegativeValueAfterAMinusIsSubtracted)
 {
     put(1, 0, u"N"_s, u"@A"_s, u"5"_s);
     put(1, 1, u"N"_s, u"@B"_s, u"-3"_s);
     calc(uR"~(calc("%D","[@A]-[@B]","F");calc("%E","[@A]-([@B])","F"))~"_s);
-    EXPECT_EQ(port.messageTitles, QStringList{u"計算エラー"_s});
-    EXPECT_EQ(extraValue(session, u"%D"_s), QString());
+    EXPECT_TRUE(port.messageTitles.isEmpty());
+    EXPECT_EQ(extraValue(session, u"%D"_s), u"8"_s);
     EXPECT_EQ(extraValue(session, u"%E"_s), u"8"_s);
 }
 
