@@ -47,6 +47,15 @@ QList<QStringList> rowsOf(velmora::SqliteStatement &select)
     return rows;
 }
 
+// A file the upload never ran on has no table of refused rows.
+bool hasTable(velmora::SqliteDatabase &db, const QString &table)
+{
+    velmora::SqliteStatement select = db.prepare(
+        QStringLiteral("select 1 from sqlite_master where type='table' and name=?;"));
+    select.bind(1, table);
+    return select.step();
+}
+
 QList<QStringList> refusedRows(velmora::SqliteDatabase &db)
 {
     velmora::SqliteStatement select = db.prepare(QStringLiteral(
@@ -117,16 +126,21 @@ void print(QTextStream &out, bool csv, const QStringList &columns, const QList<Q
 // The refused rows, or lets them go again; the file gets the upload's tables first.
 int refused(const QString &file, bool retry, bool csv, QTextStream &out)
 {
-    velmora::SqliteDatabase db(file);
-    velmora::RecordSchema::upgrade(db);
-    velmora::UploadLedger ledger(db);
     if (retry) {
+        // Checked first, so that a mistyped path never leaves a new database behind.
+        { const auto probe = velmora::SqliteDatabase::openForReading(file); }
+        velmora::SqliteDatabase db(file);
+        velmora::RecordSchema::upgrade(db);
+        velmora::UploadLedger ledger(db);
         const int count = ledger.refused().count;
         ledger.retryRefused();
         out << "送信拒否 " << count << " 件を次の送信で再送します\n";
         return 0;
     }
-    const QList<QStringList> rows = refusedRows(db);
+    const auto db = velmora::SqliteDatabase::openForReading(file);
+    const QList<QStringList> rows = hasTable(*db, QStringLiteral("vmUploadRefused"))
+                                        ? refusedRows(*db)
+                                        : QList<QStringList>();
     if (!csv)
         out << "送信拒否 " << rows.size() << " 件\n";
     print(out, csv, RefusedColumns, rows);
@@ -154,8 +168,10 @@ int main(int argc, char **argv)
     try {
         if (refusedUse)
             return refused(args.first(), retry, csv, out);
-        velmora::SqliteDatabase db(args.takeFirst());
-        print(out, csv, Columns, history(db, args));
+        // Only read: a mistyped path must not leave a new empty database behind, and the
+        // terminal's file keeps its journal mode.
+        const auto db = velmora::SqliteDatabase::openForReading(args.takeFirst());
+        print(out, csv, Columns, history(*db, args));
     } catch (const velmora::Error &error) {
         err << error.message() << '\n';
         return 1;

@@ -38,15 +38,25 @@ bool RenderTerminal::writeIni() const
     return true;
 }
 
+// Written nowhere but under `to`: the terminal reads nothing that leads out of its package
+// folder, so a link that does is not copied.
 bool copyPackage(const QString &from, const QString &to)
 {
     if (QFileInfo::exists(to) || !QDir().mkpath(to))
         return false;
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    // Both absolute: a relative folder would make every relative path come back unchanged.
+    const QDir source(QFileInfo(from).absoluteFilePath());
+    const QString sourceRoot = QFileInfo(source.path()).canonicalFilePath() + u'/';
+    const QString targetRoot = QFileInfo(to).absoluteFilePath() + u'/';
+    QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+        const QString file = files.next();
+        if (!QFileInfo(file).canonicalFilePath().startsWith(sourceRoot))
+            continue;
+        const QString target = QDir::cleanPath(targetRoot + source.relativeFilePath(file));
+        if (!target.startsWith(targetRoot))
+            return false;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(file, target))
             return false;
     }
     return true;

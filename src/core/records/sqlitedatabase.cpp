@@ -38,19 +38,34 @@ QString SqliteError::reason() const
 
 SqliteDatabase::SqliteDatabase(const QString &path, const QByteArray &vfs) : m_path(path)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    applyDurabilitySettings();
+}
+
+SqliteDatabase::SqliteDatabase(const QString &path, ReadOnly) : m_path(path)
+{
+    open(SQLITE_OPEN_READONLY, {});
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openForReading(const QString &path)
+{
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(path, ReadOnly{}));
+}
+
+void SqliteDatabase::open(int flags, const QByteArray &vfs)
+{
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags,
                                    vfs.isEmpty() ? nullptr : vfs.constData());
     if (rc != SQLITE_OK) {
         const QString message =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(path, message), rc,
-                          message);
+        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(m_path, message),
+                          rc, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    applyDurabilitySettings();
 }
 
 // Every value the worker commits must survive a crash of the program and a loss of power once

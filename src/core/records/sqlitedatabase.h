@@ -79,6 +79,10 @@ public:
     // reading works and every write fails with SQLITE_READONLY. `vfs` names a registered SQLite
     // file layer to open it through (a simulated disk in tests); empty means SQLite's default.
     explicit SqliteDatabase(const QString &path, const QByteArray &vfs = {});
+
+    // Opens an existing file only for reading, as tools that inspect a terminal's database do:
+    // a missing file throws instead of being created, and the file keeps its journal mode.
+    static std::unique_ptr<SqliteDatabase> openForReading(const QString &path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -107,6 +111,9 @@ public:
     void endLockWait() noexcept;
 
 private:
+    struct ReadOnly {};
+    SqliteDatabase(const QString &path, ReadOnly);
+    void open(int flags, const QByteArray &vfs);
     void applyDurabilitySettings();
     [[noreturn]] void fail(const QString &what) const;
     static int waitForLock(void *self, int count);

@@ -269,3 +269,17 @@ TEST_F(NoteWindow, AnUnreadableStartPictureIsAnErrorNamingIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PhotoWindows, APictureIsNeverSavedThroughALink)
+{
+    const QString outside = file(u"outside.jpg"_s);
+    ASSERT_TRUE(QFile::link(outside, file(u"P009.jpg"_s))); // leads nowhere
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_THROW(saveJpeg(image, file(u"P009.jpg"_s)), Error);
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
+} // namespace
