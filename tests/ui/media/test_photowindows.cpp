@@ -90,7 +90,7 @@ TEST_F(PhotoWindows, ATapSavesTheCameraFrameAndASecondPhotoReplacesTheFirstWhole
         EXPECT_EQ(window.size(), QSize(1264, 729));
         EXPECT_EQ(window.windowTitle(), u"CameraCaptureFrm"_s);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.frame().isNull(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.frame().isNull(); }, 5000));
         EXPECT_TRUE(t.colour(window.grab().toImage().pixelColor(600, 300)));
 
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(600, 300));
@@ -123,7 +123,7 @@ TEST_F(PhotoWindows, APhotoThatCannotBeWrittenEndsTheWindowWithItsError)
     const QString photo = file(u"missing-folder/P001.jpg"_s);
     TCameraCaptureFrm window(video(u"cam.avi"_s, cv::Scalar(0, 255, 0)), photo);
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.frame().isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.frame().isNull(); }, 5000));
     window.tap();
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(window.saveError().contains(photo)) << window.saveError().toStdString();
