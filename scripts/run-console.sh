@@ -16,6 +16,7 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
 fi
 build=$root/build
 
+"$root/scripts/install-deps.sh"
 if [ ! -x "$build/velmora-report" ] || [ ! -x "$build/velmora-demo-records" ]; then
   "$root/scripts/build.sh"
 fi
