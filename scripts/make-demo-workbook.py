@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes the demo inspection workbook demo/workbook/shaft-inspection.xlsx, an Excel form as a
+"""Writes the demo inspection workbook demo/workbook/shaft-check-sheet.xlsx, an Excel form as a
 plant keeps it: locked labels, unlocked input cells with data validation, formulas, a part
 drawing, defined names for the document and the record key, and a protected sheet.
 Needs python3-xlsxwriter (Debian) and ImageMagick for the drawing. scripts/make-demo-workbook.sh
@@ -12,7 +12,7 @@ import tempfile
 import xlsxwriter
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "demo", "workbook", "shaft-inspection.xlsx")
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "demo", "workbook", "shaft-check-sheet.xlsx")
 
 drawing = os.path.join(tempfile.mkdtemp(), "shaft.png")
 subprocess.run([

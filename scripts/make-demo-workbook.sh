@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the demo workbook (demo/workbook/shaft-inspection.xlsx), imports it into the demo package
+# Makes the demo workbook (demo/workbook/shaft-check-sheet.xlsx), imports it into the demo package
 # G003 with velmora-import, checks the package, and draws the gallery pictures: the workbook's
 # sheet as LibreOffice prints it beside the screen the terminal builds from it.
 # Needs a built build/ (velmora-import, velmora-check, velmora_render), python3-xlsxwriter,
@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-book=$root/demo/workbook/shaft-inspection.xlsx
+book=$root/demo/workbook/shaft-check-sheet.xlsx
 gallery=$root/docs/gallery
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +21,7 @@ rm -rf "$root/demo/VelmoraDataV4/G003"
 
 # The sheet as the spreadsheet application prints it (a private profile, no display).
 HOME=$work/home soffice --headless --convert-to pdf --outdir "$work" "$book" >/dev/null
-pdftoppm -png -r 110 -f 1 -l 1 "$work/shaft-inspection.pdf" "$work/sheet"
+pdftoppm -png -r 110 -f 1 -l 1 "$work/shaft-check-sheet.pdf" "$work/sheet"
 convert "$work"/sheet-1.png -trim +repage -bordercolor white -border 16 "$gallery/workbook-sheet.png"
 screen=$(ls "$work"/screens/*S01*.png | head -n 1)
 cp "$screen" "$gallery/workbook-screen.png"

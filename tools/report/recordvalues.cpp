@@ -128,8 +128,9 @@ RecordValues readRecordDatabase(const QString &dbPath, const QString &docId, con
 {
     if (!QFileInfo(dbPath).isFile())
         throw Error(QStringLiteral("%1: no such database file").arg(dbPath));
-    SqliteDatabase db(dbPath);
-    SqliteStatement select = db.prepare(QStringLiteral(
+    // Only read: the terminal's file keeps its journal mode.
+    const auto db = SqliteDatabase::openForReading(dbPath);
+    SqliteStatement select = db->prepare(QStringLiteral(
         "select ScrnID,Address,CellType,RowNum,ColNum,Cnt,Dat,DataDef,DataFmt,ParamId,Param,"
         "DevID,PsnEnt,DateEnt,TimeEnt,RsnCode from vmData where DocID=?1 and DocVer=?2 and "
         "KeyDat=?3 order by ScrnID,Address,Cnt asc;"));
@@ -138,21 +139,7 @@ RecordValues readRecordDatabase(const QString &dbPath, const QString &docId, con
     select.bind(3, key);
     RecordValues values{docId, docVer, key, {}, {}};
     while (select.step()) {
-        RecordCell cell{select.text(0), select.text(1), select.text(2), {}};
-        StoredCellValue &v = cell.value;
-        v.row = static_cast<int>(select.integer(3));
-        v.column = static_cast<int>(select.integer(4));
-        v.cnt = static_cast<int>(select.integer(5));
-        v.data = select.text(6);
-        v.dataDefault = select.text(7);
-        v.dataFormatted = select.text(8);
-        v.cmdID = static_cast<int>(select.integer(9));
-        v.cmd = select.text(10);
-        v.devId = select.text(11);
-        v.person = select.text(12);
-        v.dateInputted = select.text(13);
-        v.timeInputted = select.text(14);
-        v.rc = select.text(15);
+        RecordCell cell{select.text(0), select.text(1), select.text(2), storedCellValue(select, 3)};
         values.cells.push_back(std::move(cell));
     }
     if (values.cells.empty())

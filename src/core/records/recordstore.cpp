@@ -85,6 +85,25 @@ int storedInt(const SqliteStatement &select, int column)
 
 } // namespace
 
+StoredCellValue storedCellValue(const SqliteStatement &select, int first)
+{
+    StoredCellValue loaded;
+    loaded.row = storedInt(select, first);
+    loaded.column = storedInt(select, first + 1);
+    loaded.cnt = storedInt(select, first + 2);
+    loaded.data = select.text(first + 3);
+    loaded.dataDefault = select.text(first + 4);
+    loaded.dataFormatted = select.text(first + 5);
+    loaded.cmdID = storedInt(select, first + 6);
+    loaded.cmd = select.text(first + 7);
+    loaded.devId = select.text(first + 8);
+    loaded.person = select.text(first + 9);
+    loaded.dateInputted = select.text(first + 10);
+    loaded.timeInputted = select.text(first + 11);
+    loaded.rc = select.text(first + 12);
+    return loaded;
+}
+
 void placeStoredValue(EntryModel &model, ScreenPort *port, const StoredCellValue &stored)
 {
     // A row from elsewhere may name a place outside the grid.
@@ -223,25 +242,6 @@ void RecordStore::upsert(int row, int column, const QString &key, int paramId, c
     upsert.run();
 }
 
-StoredCellValue RecordStore::loadedRow(const SqliteStatement &select)
-{
-    StoredCellValue loaded;
-    loaded.row = storedInt(select, 0);
-    loaded.column = storedInt(select, 1);
-    loaded.cnt = storedInt(select, 2);
-    loaded.data = select.text(3);
-    loaded.dataDefault = select.text(4);
-    loaded.dataFormatted = select.text(5);
-    loaded.cmdID = storedInt(select, 6);
-    loaded.cmd = select.text(7);
-    loaded.devId = select.text(8);
-    loaded.person = select.text(9);
-    loaded.dateInputted = select.text(10);
-    loaded.timeInputted = select.text(11);
-    loaded.rc = select.text(12);
-    return loaded;
-}
-
 void RecordStore::read()
 {
     const QString key = m_model.askKeyValue();
@@ -257,7 +257,7 @@ void RecordStore::read()
         select.bind(3, key);
         select.bind(4, form.ScrnID);
         while (select.step())
-            rows.push_back(loadedRow(select));
+            rows.push_back(storedCellValue(select));
     } catch (const SqliteError &error) {
         throwStoreFailure(m_db, error, QStringLiteral("から記録を読み込めません"));
     }

@@ -29,6 +29,10 @@ struct StoredCellValue {
     QString rc;
 };
 
+// The stored values of a vmData row whose select names RowNum, ColNum, Cnt, Dat, DataDef, DataFmt,
+// ParamId, Param, DevID, PsnEnt, DateEnt, TimeEnt, RsnCode in that order from column `first`.
+StoredCellValue storedCellValue(const SqliteStatement &select, int first = 0);
+
 // Puts a stored row into the cell at its stored place and shows it through the port (none:
 // only the model). A place outside the grid has nowhere to go and is skipped.
 void placeStoredValue(EntryModel &model, ScreenPort *port, const StoredCellValue &stored);
@@ -81,7 +85,6 @@ private:
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
     void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
-    static StoredCellValue loadedRow(const SqliteStatement &select);
     void focusStartCell();
 
     SqliteDatabase &m_db;

@@ -6,7 +6,7 @@
 #include "core/package/screenloader.h"
 #include "core/workbook/workbookimport.h"
 #include "core/workbook/workbookreader.h"
-#include "inspectionbook.h"
+#include "checksheetbook.h"
 #include "support/qstringprinter.h"
 
 #include <QFile>

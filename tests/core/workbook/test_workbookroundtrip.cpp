@@ -12,7 +12,7 @@
 #include "core/workbook/workbookreader.h"
 #include "core/workbook/workbookwriteback.h"
 #include "core/workbook/xlsxarchive.h"
-#include "inspectionbook.h"
+#include "checksheetbook.h"
 #include "support/fakescreen.h"
 #include "support/qstringprinter.h"
 

@@ -16,7 +16,7 @@ use Velmora\Console\Report\PackageCells;
 
 // The process behind a numeric cell: its values across the records of a date range as an
 // individuals or X-bar/R chart with limits from the data, the package's limits as the
-// specification, capability indices, Nelson rules 1-4 and a histogram.
+// tolerance, capability indices, Nelson rules 1-4 and a histogram.
 final class ChartAction
 {
     public function __invoke(Request $request, Context $context): Response

@@ -5,7 +5,7 @@ declare(strict_types=1);
 namespace Velmora\Console\Quality;
 
 // Coordinates of the control chart and the histogram for an SVG drawn by the template: the
-// points, the centre and control lines, the specification limits, marked points.
+// points, the centre and control lines, the tolerance limits, marked points.
 final class ChartPicture
 {
     public const WIDTH = 900;
@@ -40,7 +40,7 @@ final class ChartPicture
         ];
         foreach ([$lsl, $usl] as $limit) {
             if ($limit !== null) {
-                $lines[] = ['y' => $y($limit), 'kind' => 'spec', 'value' => $limit];
+                $lines[] = ['y' => $y($limit), 'kind' => 'tolerance', 'value' => $limit];
             }
         }
         $path = implode(' ', array_map(static fn(array $d): string => $d['x'] . ',' . $d['y'], $dots));

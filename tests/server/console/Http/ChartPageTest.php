@@ -10,7 +10,7 @@ use Velmora\Console\Tests\ConsoleClient;
 use Velmora\Console\Tests\UploadRows;
 
 // The process chart page: a numeric cell's values across records, with the package's warning
-// limits as the specification and the rules' breaches marked.
+// limits as the tolerance and the rules' breaches marked.
 final class ChartPageTest extends TestCase
 {
     public function testChartOfACellUsesThePackagesLimitsAndMarksBreaches(): void
