@@ -91,7 +91,11 @@ TEST_F(WindowSystem, TheCellLeftAfterABoxTakesItsColours)
 
     // "comp" on an edit: 5 and 5 are the same, the box says so; OK, and the focus moves on.
     session.keys({u"5"_s, u"Return"_s});
-    ASSERT_TRUE(activeIs(u"VELMORA"_s) && session.activeWindow() != windows.entry) << "no box";
+    // The entry screen bears the same name: wait for a window of that name that is not it.
+    ASSERT_TRUE(waitFor([&] {
+        const auto active = session.activeWindow();
+        return active != windows.entry && session.windowName(active) == u"VELMORA"_s;
+    })) << "no box";
     session.keys({u"Return"_s});
     ASSERT_TRUE(waitFor([&] { return pixelsOf(session.screenshot(), kBFocused) > 0; }));
     QImage shot = session.screenshot();

@@ -47,6 +47,13 @@ def start_browser():
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+def submit_in(browser, button):
+    """Clicks a form's button and waits for the page it leads to."""
+    page = browser.find_element(By.TAG_NAME, "html")
+    button.click()
+    WebDriverWait(browser, 20).until(expected_conditions.staleness_of(page))
+
+
 class ConsoleInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -92,9 +99,7 @@ class ConsoleInBrowser(unittest.TestCase):
 
     def submit(self, button):
         """Clicks a form's button and waits for the page it leads to."""
-        page = self.browser.find_element(By.TAG_NAME, "html")
-        button.click()
-        WebDriverWait(self.browser, 20).until(expected_conditions.staleness_of(page))
+        submit_in(self.browser, button)
 
     def list_keys(self):
         return [a.text for a in self.browser.find_elements(By.CSS_SELECTOR, "#records a.record-link")]
@@ -182,11 +187,11 @@ class ConsoleInBrowser(unittest.TestCase):
             admin.get(BASE + "/signin")
             admin.find_element(By.NAME, "login").send_keys("admin")
             admin.find_element(By.NAME, "password").send_keys("console-pass-1")
-            admin.find_element(By.CSS_SELECTOR, "#signin button").click()
+            submit_in(admin, admin.find_element(By.CSS_SELECTOR, "#signin button"))
             admin.get(BASE + "/admin/terminals")
             admin.find_element(By.CSS_SELECTOR, "#add-terminal [name=terminal]").send_keys("T-LINE2")
             admin.find_element(By.CSS_SELECTOR, "#add-terminal [name=name]").send_keys("第2ライン 検査台")
-            admin.find_element(By.CSS_SELECTOR, "#add-terminal button").click()
+            submit_in(admin, admin.find_element(By.CSS_SELECTOR, "#add-terminal button"))
             self.assertRegex(admin.find_element(By.ID, "new-key").text, r"T-LINE2 [0-9a-f]{64}$")
             if SHOTS:
                 admin.save_screenshot(os.path.join(SHOTS, "console-terminals.png"))
