@@ -345,7 +345,7 @@ void Tvelmora02Frm::FormShow(const DocumentRef &document)
         return; // an on-load line switched screens: this one is never shown
     m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
     m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
-    KeyPadShow(state.keyPadWanted());
+    KeyPadShow(state.keyPadAtStart);
     for (TxPanel *panel : {m_kbdDesc, m_kbdData, m_kbdDescP, m_kbdDataP})
         panel->setCaption(QString());
     m_document->focusStartCell();

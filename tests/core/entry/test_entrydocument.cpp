@@ -171,7 +171,7 @@ TEST_F(EntryDocumentTest, OneStartCellRuleLeavesTappedCellsOut)
                  {u"B", false}, {u"G", false}, {u"X", false}, {u"A", false}};
     EntryModel &model = document.model();
     model.state().StartAddress = u"@START"_s;
-    model.state().KeyBoardShow = u"show"_s;
+    model.state().keyPadAtStart = true;
     for (const auto &c : cases) {
         const QString type = QString::fromUtf16(c.type);
         SCOPED_TRACE(type.toStdString());
