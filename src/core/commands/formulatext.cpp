@@ -1,13 +1,12 @@
 #include "core/commands/formulatext.h"
 
 #include "core/commands/substitution.h"
+#include "core/common/notapplicable.h"
 
 #include <QRegularExpression>
 
 namespace velmora {
 namespace {
-
-const QString kNotApplicable = QStringLiteral("\uFF0D"); // the keypad's "－" mark
 
 // Where the text written so far ends: in code or inside a quoted literal. A quote written twice
 // inside a literal leaves and enters it again, so counting quotes is enough.

@@ -1,6 +1,7 @@
 #include "core/format/changedataformat.h"
 
 #include "core/common/error.h"
+#include "core/common/notapplicable.h"
 #include "core/format/datetimepicture.h"
 #include "core/format/decimal.h"
 #include "core/format/numberpicture.h"
@@ -12,9 +13,6 @@
 namespace velmora {
 
 namespace {
-
-// The keypad's not-applicable mark (full-width hyphen-minus); it is never formatted.
-const QChar NotApplicableMark(0xFF0D);
 
 // The fixed-point value every rounded number is held as keeps this many decimals.
 constexpr int HeldDecimals = 4;
@@ -173,7 +171,7 @@ QString formatDate(const QString &data, const QString &picture)
 
 QString formatNumberText(const QString &data, const QString &picture, int digits, Rounding rounding)
 {
-    if (data.isEmpty() || data == QLatin1String("-") || data == NotApplicableMark)
+    if (data.isEmpty() || data == QLatin1String("-") || data == kNotApplicable)
         return data;
     QString text = data;
     text.remove(QLatin1Char(','));
@@ -202,7 +200,7 @@ QString ChangeDataFormat(const QString &CellType, const QString &data, const QSt
 QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
                          const QDateTime &now)
 {
-    if (cmds.isEmpty() || data == NotApplicableMark)
+    if (cmds.isEmpty() || data == kNotApplicable)
         return data;
     const FormatItems items = splitFormat(CellType, cmds);
     const int digits = digitCount(items);
