@@ -163,11 +163,11 @@ void dAexecPHP(CommandContext &context, const QString &mode, const QString &grou
 
 void registerExchangeCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("execphp"), 4, false, [](CommandContext &c, const QStringList &a) {
-                      execPHP(c, a[0], a[1], a[2], a[3]);
-                  }});
-    registry.add({QStringLiteral("da.execphp"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { dAexecPHP(c, a[0], a[1], a[2]); }});
+    registry.add(QStringLiteral("execphp"), [](CommandContext &c, const QStringList &a) {
+        execPHP(c, a[0], a[1], a[2], a[3]);
+    });
+    registry.add(QStringLiteral("da.execphp"),
+                 [](CommandContext &c, const QStringList &a) { dAexecPHP(c, a[0], a[1], a[2]); });
 }
 
 } // namespace velmora

@@ -222,10 +222,9 @@ void checkDataRange(CommandContext &context, const QString &addrs, const QString
 
 void registerRangeCommands(CommandRegistry &registry)
 {
-    registry.add(
-        {QStringLiteral("checkdatarange"), 4, false, [](CommandContext &c, const QStringList &a) {
-             checkDataRange(c, a[0], a[1], a[2], a[3]);
-         }});
+    registry.add(QStringLiteral("checkdatarange"), [](CommandContext &c, const QStringList &a) {
+        checkDataRange(c, a[0], a[1], a[2], a[3]);
+    });
 }
 
 } // namespace velmora
