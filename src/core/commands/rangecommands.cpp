@@ -101,10 +101,7 @@ void warningFlow(CommandContext &context, int row, int column, const QString &ms
 QString readSingle(const ServerLink &link, const QString &key, const QString &script,
                    const QString &data)
 {
-    QStringList addresses;
-    QStringList answer{QString()};
-    da_execPHP(link, QStringLiteral("read"), key, script, data, false, addresses, answer);
-    return answer.value(0);
+    return da_execPHP(link, QStringLiteral("read"), key, script, data, false).payload();
 }
 
 // Asks the approval script whether the employee may approve the job with that password. The

@@ -328,8 +328,7 @@ void Tvelmora02Frm::FormShow(const DocumentRef &document)
     connect(m_scrnList, &TxComboBox::changed, this, &Tvelmora02Frm::scrnListChange,
             Qt::UniqueConnection);
     EntryFormState &state = model().state();
-    m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
-    m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
+    m_sizeKeeper->noteDisplay();
     if (layout.headerFound) {
         turnForDocument(layout.portrait);
         m_sizeKeeper->recordDisplay(state.FOWidth, state.FOHeight);
