@@ -110,7 +110,7 @@ public:
                const QString &reason = QString())
     {
         EntryModel &model = m_document.model();
-        if (!model.GetCellInfoTemp(address, -999))
+        if (!model.GetCellInfoTemp(address, kNoTag))
             throw Error(QStringLiteral("the demo document has no cell %1").arg(address));
         const TCellInfo &info = model.session().CellInfoTemp;
         const CellPlace place{info.Row, info.Column};

@@ -57,13 +57,13 @@ FilledScreen fillInspectionSheet()
                                                   {u"@J1"_s, u"合格"_s}};
     EntryModel &model = form.model();
     for (const auto &[address, data] : values) {
-        EXPECT_TRUE(model.GetCellInfoTemp(address, -999)) << address.toStdString();
+        EXPECT_TRUE(model.GetCellInfoTemp(address, kNoTag)) << address.toStdString();
         const TCellInfo info = model.session().CellInfoTemp;
         const TCellAttr &cell = model.grid().at(info.Row, info.Column);
         form.document().setValue({info.Row, info.Column}, data,
                                  ChangeDataFormat(cell.CellType, data, cell.Format));
     }
-    EXPECT_TRUE(model.GetCellInfoTemp(u"@RECALC"_s, -999));
+    EXPECT_TRUE(model.GetCellInfoTemp(u"@RECALC"_s, kNoTag));
     const TCellInfo recalc = model.session().CellInfoTemp;
     form.runner().ExecCommand(model.grid().at(recalc.Row, recalc.Column).onClick);
     form.show();
