@@ -37,11 +37,10 @@ class ServerCalc : public CalcFixture
 protected:
     void SetUp() override
     {
-        server = MariaDbServer::fromFixture();
-        if (server.port == 0)
+        scratch = ScratchDatabase::onFixture();
+        if (!scratch)
             GTEST_SKIP() << "the mariadb fixture is not running";
-        scratch = std::make_unique<ScratchDatabase>(server.port);
-        scratch->writeServerIni(dir.path(), server.port, u"tiro"_s);
+        scratch->writeServerIni(dir.path());
         dataModule = std::make_unique<TvelmoraDBFrm>(dir.filePath(u"server-vm.db"_s));
         ASSERT_TRUE(File_Open(*dataModule, dir.filePath(u"velmora"_s)));
         serverFormulas = std::make_unique<ServerFormulaEngine>(*dataModule);
@@ -51,7 +50,6 @@ protected:
 
     static const FormulaLanguage &language() { return formulaLanguage(FormulaDialect::MariaDb); }
 
-    MariaDbServer server;
     std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<TvelmoraDBFrm> dataModule;
     std::unique_ptr<ServerFormulaEngine> serverFormulas;

@@ -175,28 +175,21 @@ TEST_F(EscapingCard, LinksThatLeaveTheCardAreRefusedLinksOnItAreFollowed)
 
 TEST(ServerCatalogue, ListsComeFromTheServerTables)
 {
-    const MariaDbServer server = MariaDbServer::fromFixture();
-    if (server.port == 0)
+    const auto scratch = ScratchDatabase::onFixture();
+    if (!scratch)
         GTEST_SKIP() << "the mariadb fixture is not running";
-    ScratchDatabase scratch(server.port);
     const QString insertGroup = u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s;
-    scratch.exec(insertGroup,
-                 {u"G1"_s, u"第一工場"_s, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s});
-    scratch.exec(insertGroup,
-                 {u"G1"_s, u"第一工場"_s, u"DOC2"_s, u"寸法検査"_s, u"2.0"_s, u"2026.2.5"_s});
-    scratch.exec(insertGroup,
-                 {u"G2"_s, u"第二工場"_s, u"DOC3"_s, u"組立"_s, u"1.1"_s, u"2026.3.5"_s});
-    scratch.exec(u"INSERT INTO dochdr VALUES (?, ?, ?), (?, ?, ?)"_s,
-                 {u"DOC1"_s, u"S2"_s, u"測定"_s, u"DOC1"_s, u"S1"_s, u"記録"_s});
+    scratch->exec(insertGroup,
+                  {u"G1"_s, u"第一工場"_s, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s});
+    scratch->exec(insertGroup,
+                  {u"G1"_s, u"第一工場"_s, u"DOC2"_s, u"寸法検査"_s, u"2.0"_s, u"2026.2.5"_s});
+    scratch->exec(insertGroup,
+                  {u"G2"_s, u"第二工場"_s, u"DOC3"_s, u"組立"_s, u"1.1"_s, u"2026.3.5"_s});
+    scratch->exec(u"INSERT INTO dochdr VALUES (?, ?, ?), (?, ?, ?)"_s,
+                  {u"DOC1"_s, u"S2"_s, u"測定"_s, u"DOC1"_s, u"S1"_s, u"記録"_s});
 
     QTemporaryDir dir;
-    QFile ini(dir.filePath(u"DatabaseInfo.Ini"_s));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(u"[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s
-                  .arg(server.port)
-                  .arg(scratch.name())
-                  .toUtf8());
-    ini.close();
+    scratch->writeServerIni(dir.path());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     ASSERT_TRUE(File_Open(db, dir.filePath(u"velmora"_s)));
 

@@ -24,10 +24,9 @@ class ServerMode : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server = MariaDbServer::fromFixture();
-        if (server.port == 0)
+        scratch = ScratchDatabase::onFixture();
+        if (!scratch)
             GTEST_SKIP() << "the mariadb fixture is not running";
-        scratch = std::make_unique<ScratchDatabase>(server.port);
         scratch->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
                       {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.12.1"_s});
     }
@@ -38,14 +37,13 @@ protected:
     }
     QString exe() const { return dir.filePath(u"velmora"_s); }
 
-    MariaDbServer server;
     std::unique_ptr<ScratchDatabase> scratch;
     QTemporaryDir dir;
 };
 
 TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     db.addQuery(u"nopCheck"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
     db.addQuery(u"NOPE"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
@@ -85,7 +83,7 @@ TEST_F(ServerMode, DocumentListHasOneRowPerDocumentUnderFullGrouping)
     scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.1"_s, u"2027.1.5"_s});
     scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC0"_s, u"寸法"_s, u"2.0"_s, u"2025.4.1"_s});
     scratch->exec(insert, {u"G2"_s, u"他"_s, u"DOC9"_s, u"組立"_s, u"9.0"_s, u"2025.9.9"_s});
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     ASSERT_TRUE(File_Open(db, exe()));
 
@@ -121,7 +119,7 @@ struct BusyWatch : BusyIndicator {
 
 TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     BusyWatch busy;
     busy.db = &db;
@@ -153,7 +151,7 @@ TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
 
 TEST_F(ServerMode, JapaneseTextsInCp932TablesArriveIntact)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     ASSERT_TRUE(File_Open(db, exe()));
     // The server keeps the text as cp932 bytes...
@@ -181,7 +179,7 @@ TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
         int port;
         QString password;
     } cases[] = {{"server down", deadPort, u"tiro"_s},
-                 {"wrong password", server.port, u"NotThePassword"_s}};
+                 {"wrong password", scratch->port(), u"NotThePassword"_s}};
     for (const Case &c : cases) {
         writeIni(c.port, c.password);
         TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
@@ -200,7 +198,7 @@ TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
 TEST_F(ServerMode, MissingTableStopsTheStart)
 {
     scratch->exec(u"DROP TABLE docdat"_s);
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     try {
         File_Open(db, exe());

@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -56,30 +55,18 @@ protected:
     {
         UploadTest::SetUp();
         ASSERT_NE(server.httpPort, 0) << "the phpserver fixture is not running";
-        const int dbPort = test::MariaDbServer::fromFixture().port;
-        QSqlDatabase mysql = QSqlDatabase::addDatabase(u"QMYSQL"_s, u"uploads"_s);
-        mysql.setHostName(u"127.0.0.1"_s);
-        mysql.setPort(dbPort);
-        mysql.setUserName(u"velm"_s);
-        mysql.setPassword(u"tiro"_s);
-        mysql.setDatabaseName(server.database);
-        ASSERT_TRUE(mysql.open());
+        mysql = std::make_unique<test::MariaDbConnection>(test::MariaDbServer::fromFixture().port,
+                                                          server.database);
+        ASSERT_TRUE(mysql->isOpen());
         for (const char *table : {"vmDataUpload", "vmAuditUpload", "vmTerminal", "vmUploadSeen",
                                   "vmPictureUpload", "vmPictureRef"})
             serverExec(u"DELETE FROM "_s + QLatin1String(table));
         registerTerminal(u"T-07"_s, UploadKey::read(keyFile()));
     }
 
-    void TearDown() override { QSqlDatabase::removeDatabase(u"uploads"_s); }
-
     QSqlQuery serverExec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery query(QSqlDatabase::database(u"uploads"_s));
-        EXPECT_TRUE(query.prepare(sql)) << sql.toStdString();
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        EXPECT_TRUE(query.exec()) << sql.toStdString() << query.lastError().text().toStdString();
-        return query;
+        return mysql->exec(sql, values);
     }
 
     void registerTerminal(const QString &id, const QByteArray &key, bool enabled = true)
@@ -135,6 +122,7 @@ protected:
     }
 
     UploadServer server = UploadServer::fromFixture();
+    std::unique_ptr<test::MariaDbConnection> mysql;
 };
 
 const QByteArray OneRecord =

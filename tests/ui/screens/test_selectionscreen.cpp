@@ -155,16 +155,13 @@ TEST_F(SelectionScreen, GroupLinkedOutOfTheCardIsRefusedWithAMessage)
 
 TEST(SelectionScreenServer, ListsComeFromTheServer)
 {
-    const MariaDbServer server = MariaDbServer::fromFixture();
-    if (server.port == 0)
+    const auto scratch = ScratchDatabase::onFixture();
+    if (!scratch)
         GTEST_SKIP() << "the mariadb fixture is not running";
-    ScratchDatabase scratch(server.port);
-    scratch.exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {u"G7"_s, u"第七工場"_s, u"DOC7"_s, u"最終検査"_s, u"4.2.2.1"_s, u"2026.7.7"_s});
+    scratch->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
+                  {u"G7"_s, u"第七工場"_s, u"DOC7"_s, u"最終検査"_s, u"4.2.2.1"_s, u"2026.7.7"_s});
     TerminalFixture terminal;
-    ASSERT_TRUE(terminal.writeConfig(
-        u"MYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s.arg(server.port)
-            .arg(scratch.name())));
+    ASSERT_TRUE(terminal.writeConfig(scratch->serverModeLines()));
     FakeScreen dialogs;
     Tvelmora01Frm form(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
     form.FormShow();
