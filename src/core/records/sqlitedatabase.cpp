@@ -203,6 +203,17 @@ void SqliteStatement::check(int rc, const char *what) const
                           m_db->lastErrorCode(), m_db->lastError());
 }
 
+int SqliteStatement::parameter(const char *name) const
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0) {
+        const QString detail = QStringLiteral("no parameter %1").arg(QLatin1String(name));
+        throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_db->path(), detail),
+                          SQLITE_RANGE, detail);
+    }
+    return index;
+}
+
 void SqliteStatement::bind(int index, const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();

@@ -2,7 +2,9 @@
 
 #include "recordstorefixture.h"
 
+#include "core/records/recordcolumns.h"
 #include "core/records/recordschema.h"
+#include "support/qstringprinter.h"
 
 #include <QRegularExpression>
 
@@ -182,6 +184,33 @@ TEST_F(AuditTrailTest, AFileOfTheFirstVersionGainsTheHistoryAndKeepsItsRows)
     ASSERT_TRUE(row.step());
     EXPECT_EQ(row.text(0), u"kept"_s);
     EXPECT_EQ(row.text(1), u"new"_s);
+}
+
+// A column added to the description by a later step: the step that creates the table leaves it
+// out, so a file created before and upgraded by adding it ends like a file created after, and
+// the store's write fills it by its name.
+TEST(RecordColumns, AColumnOfALaterStepEndsAlikeOnOldAndNewFiles)
+{
+    RecordTable audit = auditTable();
+    audit.columns.push_back({u"Approver"_s, u"text"_s, u":"_s, true, true, false, 4});
+    EXPECT_EQ(audit.createSql(2), auditTable().createSql(2));
+    EXPECT_TRUE(audit.insertSql().contains(u":Approver"_s)) << audit.insertSql().toStdString();
+
+    QTemporaryDir dir;
+    const auto columnsOf = [&dir](const QString &name, const QStringList &statements) {
+        SqliteDatabase db(dir.filePath(name));
+        for (const QString &statement : statements)
+            db.exec(statement);
+        SqliteStatement info = db.prepare(u"select name, type from pragma_table_info('vmAudit')"_s);
+        QStringList columns;
+        while (info.step())
+            columns << info.text(0) + u' ' + info.text(1);
+        return columns;
+    };
+    const QStringList upgraded = columnsOf(
+        u"old.db"_s, {audit.createSql(2), u"alter table vmAudit add column Approver text"_s});
+    EXPECT_EQ(upgraded, columnsOf(u"new.db"_s, {audit.createSql(4)}));
+    EXPECT_EQ(upgraded.last().toLower(), u"approver text"_s);
 }
 
 } // namespace
