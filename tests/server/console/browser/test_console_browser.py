@@ -65,7 +65,8 @@ class ConsoleInBrowser(unittest.TestCase):
         cls.shoot("signin")
         cls.browser.find_element(By.NAME, "login").send_keys("chief")
         cls.browser.find_element(By.NAME, "password").send_keys("console-pass-1")
-        cls.browser.find_element(By.CSS_SELECTOR, "#signin button").click()
+        # the tests' first navigation must not cut the sign-in's answer short
+        submit_in(cls.browser, cls.browser.find_element(By.CSS_SELECTOR, "#signin button"))
 
     @classmethod
     def tearDownClass(cls):
