@@ -2,7 +2,9 @@
 #include "core/commands/extradata.h"
 #include "core/commands/formulacheck.h"
 #include "core/commands/serverformulaengine.h"
+#include "core/config/terminalconfig.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "support/mariadbserver.h"
 
 using namespace Qt::StringLiterals;
@@ -43,7 +45,8 @@ protected:
         scratch = std::make_unique<ScratchDatabase>(server.port);
         scratch->writeServerIni(dir.path(), server.port, u"tiro"_s);
         dataModule = std::make_unique<TvelmoraDBFrm>(dir.filePath(u"server-vm.db"_s));
-        ASSERT_TRUE(File_Open(*dataModule, dir.filePath(u"velmora"_s)));
+        TerminalConfig config;
+        ASSERT_TRUE(File_Open(*dataModule, config, dir.filePath(u"velmora"_s)));
         serverFormulas = std::make_unique<ServerFormulaEngine>(*dataModule);
         calcRunner.setServerFormulas(serverFormulas.get());
         model.state().httpUse = true;
