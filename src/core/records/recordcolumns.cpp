@@ -35,6 +35,13 @@ RecordColumn history(const char *name, const char *declaration, bool numeric = f
     return {QLatin1String(name), QLatin1String(declaration), value, true, true, numeric, 2};
 }
 
+// A history column of an approval, added by the fourth step; an empty value stores NULL.
+RecordColumn approval(const char *name)
+{
+    return {QLatin1String(name), QStringLiteral("text"),
+            QStringLiteral("nullif(:%1,'')").arg(QLatin1String(name)), true, true, false, 4};
+}
+
 RecordTable makeRecordTable()
 {
     return {
@@ -105,6 +112,10 @@ RecordTable makeAuditTable()
             state("DateSent", "text not null default ''"),
             state("TimeSent", "text not null default ''"),
             state("StsSend1", "text not null default '0'"),
+            // Who approved a value outside its approval limits: NULL on every other row and on
+            // the rows written before the step that added them.
+            approval("ApproverCode"),
+            approval("ApproverName"),
         },
     };
 }

@@ -71,10 +71,24 @@ void createUploadTables(SqliteDatabase &db)
     db.exec(CreateUploadTablesSql);
 }
 
+// Who approved a value outside its approval limits: the columns the description gives this
+// step, at the end of the history table (NULL on the rows written before).
+constexpr int ApproverVersion = 4;
+void addApproverColumns(SqliteDatabase &db)
+{
+    const RecordTable &table = auditTable();
+    for (const RecordColumn &c : table.columns) {
+        if (c.since == ApproverVersion)
+            db.exec(QStringLiteral("alter table %1 add column %2 %3;")
+                        .arg(table.name, c.name, c.declaration));
+    }
+}
+
 const Step kSteps[] = {
     {RecordTableVersion, &createRecordTable},
     {AuditTableVersion, &createAuditTable},
     {3, &createUploadTables},
+    {ApproverVersion, &addApproverColumns},
 };
 
 } // namespace

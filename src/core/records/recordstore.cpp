@@ -149,7 +149,8 @@ bool RecordStore::find(const QString &docId, const QString &docVer, const QStrin
     return select.step();
 }
 
-void RecordStore::write(int row, int column, int paramId, const QString &param)
+void RecordStore::write(int row, int column, int paramId, const QString &param,
+                        const Approver &approver)
 {
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
@@ -158,7 +159,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
         // The value and its history row are committed together or not at all; the commit is
         // the one flush to the disk a write costs.
         statement(m_begin, QStringLiteral("begin immediate")).run();
-        addAuditRow(row, column, key, paramId, param);
+        addAuditRow(row, column, key, paramId, param, approver);
         upsert(row, column, key, paramId, param);
         statement(m_commit, QStringLiteral("commit")).run();
     } catch (const SqliteError &error) {
@@ -168,7 +169,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
 }
 
 void RecordStore::addAuditRow(int row, int column, const QString &key, int paramId,
-                              const QString &param)
+                              const QString &param, const Approver &approver)
 {
     const TCellAttr &cell = m_model.grid().at(row, column);
     const EntryFormState &form = m_model.state();
@@ -185,6 +186,8 @@ void RecordStore::addAuditRow(int row, int column, const QString &key, int param
     insert.bind(":ParamId", qint64{paramId});
     insert.bind(":Param", param);
     insert.bind(":PsnEnt", cell.Person);
+    insert.bind(":ApproverCode", approver.code);
+    insert.bind(":ApproverName", approver.name);
     insert.run();
 }
 

@@ -2,7 +2,9 @@
 #include "core/commands/extradata.h"
 #include "core/commands/formulacheck.h"
 #include "core/commands/serverformulaengine.h"
+#include "core/config/terminalconfig.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "support/mariadbserver.h"
 
 using namespace Qt::StringLiterals;
@@ -42,7 +44,8 @@ protected:
             GTEST_SKIP() << "the mariadb fixture is not running";
         scratch->writeServerIni(dir.path());
         dataModule = std::make_unique<TvelmoraDBFrm>(dir.filePath(u"server-vm.db"_s));
-        ASSERT_TRUE(File_Open(*dataModule, dir.filePath(u"velmora"_s)));
+        TerminalConfig config;
+        ASSERT_TRUE(File_Open(*dataModule, config, dir.filePath(u"velmora"_s)));
         serverFormulas = std::make_unique<ServerFormulaEngine>(*dataModule);
         calcRunner.setServerFormulas(serverFormulas.get());
         model.state().httpUse = true;

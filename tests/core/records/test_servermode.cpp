@@ -1,7 +1,9 @@
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/common/textcodec.h"
+#include "core/config/terminalconfig.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "support/mariadbserver.h"
 
 #include <QFile>
@@ -39,6 +41,7 @@ protected:
 
     std::unique_ptr<ScratchDatabase> scratch;
     QTemporaryDir dir;
+    TerminalConfig config;
 };
 
 TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
@@ -48,7 +51,7 @@ TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
     db.addQuery(u"nopCheck"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
     db.addQuery(u"NOPE"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
     db.addQuery(u"NO"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_TRUE(db.mysqlConnected());
 
     const QStringList opened = {u"DOCGRPTB"_s,  u"DOCGRPTB2"_s, u"DOCHDRTB"_s, u"DOCDATTB"_s,
@@ -65,7 +68,7 @@ TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
     EXPECT_FALSE(db.query(u"DOCGRPTB2"_s)->open->next());
 
     // A second File_Open, as the selection screen does, rebuilds the connection.
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_TRUE(db.mysqlConnected());
     ASSERT_TRUE(File_Close(db));
     EXPECT_FALSE(db.mysqlConnected());
@@ -85,7 +88,7 @@ TEST_F(ServerMode, DocumentListHasOneRowPerDocumentUnderFullGrouping)
     scratch->exec(insert, {u"G2"_s, u"他"_s, u"DOC9"_s, u"組立"_s, u"9.0"_s, u"2025.9.9"_s});
     writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
 
     QSqlQuery &documents = db.runQuery(u"DOCGRPTB2"_s, {u"G1"_s});
     QStringList rows;
@@ -124,7 +127,7 @@ TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
     BusyWatch busy;
     busy.db = &db;
     db.setBusyIndicator(&busy);
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_EQ(busy.shown, 1);
     EXPECT_EQ(busy.depth, 0);
     EXPECT_TRUE(busy.connectedAtEnd);
@@ -144,7 +147,7 @@ TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
     const int deadPort = probe.serverPort();
     probe.close();
     writeIni(deadPort);
-    EXPECT_THROW(File_Open(db, exe()), Error);
+    EXPECT_THROW(File_Open(db, config, exe()), Error);
     EXPECT_EQ(busy.depth, 0);
     EXPECT_FALSE(busy.connectedAtEnd);
 }
@@ -153,7 +156,7 @@ TEST_F(ServerMode, JapaneseTextsInCp932TablesArriveIntact)
 {
     writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     // The server keeps the text as cp932 bytes...
     QSqlQuery hex = scratch->exec(u"SELECT HEX(GrpDesc), CHARSET(GrpDesc) FROM docgrp"_s);
     ASSERT_TRUE(hex.next());
@@ -184,7 +187,7 @@ TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
         writeIni(c.port, c.password);
         TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
         try {
-            File_Open(db, exe());
+            File_Open(db, config, exe());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error &e) {
             EXPECT_TRUE(e.message().startsWith(u"MySQL サーバーに接続できません"_s))
@@ -201,7 +204,7 @@ TEST_F(ServerMode, MissingTableStopsTheStart)
     writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     try {
-        File_Open(db, exe());
+        File_Open(db, config, exe());
         FAIL() << "no error for a missing table";
     } catch (const Error &e) {
         EXPECT_TRUE(e.message().startsWith(u"DOCDATTB: "_s)) << e.message().toStdString();

@@ -40,10 +40,10 @@ FilledScreen fillInspectionSheet()
     TerminalFixture terminal;
     FakeScreen dialogs;
     EXPECT_TRUE(terminal.writeConfig(u"MYSUSE=OFF\n"_s, sourcePath(u"demo"_s)));
-    File_Open(*terminal.db, terminal.exeFile());
+    File_Open(*terminal.db, terminal.config, terminal.exeFile());
     const PictureDisplayScope display;
-    Tvelmora02Frm form(terminal.session, *terminal.db, &dialogs);
-    showEntry(form, *terminal.db, u"G001"_s, u"S01"_s);
+    Tvelmora02Frm form(terminal.parts(), &dialogs);
+    showEntry(form, terminal.config, u"G001"_s, u"S01"_s);
     const std::pair<QString, QString> values[] = {{u"@HINBAN"_s, u"BR100A"_s},
                                                   {u"@LOT"_s, u"4211"_s},
                                                   {u"@KENSABI"_s, u"20261212"_s},

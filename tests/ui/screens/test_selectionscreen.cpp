@@ -55,8 +55,8 @@ protected:
              definitionLine({u"S2"_s, u"D"_s, 0, 0, u"M"_s, u"@B"_s})}));
         QFile stray(terminal.groupFolder(u"notes.txt"_s));
         ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-        form = std::make_unique<Tvelmora01Frm>(terminal.session, *terminal.db, terminal.exeFile(),
-                                               nullptr, &dialogs);
+        form = std::make_unique<Tvelmora01Frm>(terminal.parts(), terminal.exeFile(), nullptr,
+                                               &dialogs);
         form->FormShow();
     }
 
@@ -163,8 +163,10 @@ TEST(SelectionScreenServer, ListsComeFromTheServer)
     TerminalFixture terminal;
     ASSERT_TRUE(terminal.writeConfig(scratch->serverModeLines()));
     FakeScreen dialogs;
-    Tvelmora01Frm form(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
+    Tvelmora01Frm form(terminal.parts(), terminal.exeFile(), nullptr, &dialogs);
     form.FormShow();
+    // The file is read again into the terminal's configuration, which the entry screens read.
+    EXPECT_TRUE(terminal.config.serverMode());
     EXPECT_EQ(itemTexts(form.GrpList()), (QStringList{u"G7\r\n第七工場"_s}));
     form.GrpList()->setCurrentRow(0);
     form.GrpListClick(0);
