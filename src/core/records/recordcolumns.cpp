@@ -38,8 +38,13 @@ RecordColumn history(const char *name, const char *declaration, bool numeric = f
 // A history column of an approval, added by the fourth step; an empty value stores NULL.
 RecordColumn approval(const char *name)
 {
-    return {QLatin1String(name), QStringLiteral("text"),
-            QStringLiteral("nullif(:%1,'')").arg(QLatin1String(name)), true, true, false, 4};
+    return {QLatin1String(name),
+            QStringLiteral("text"),
+            QStringLiteral("nullif(:%1,'')").arg(QLatin1String(name)),
+            true,
+            true,
+            false,
+            4};
 }
 
 RecordTable makeRecordTable()
