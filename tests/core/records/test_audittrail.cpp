@@ -235,9 +235,9 @@ TEST_F(AuditTrailTest, AFileWithoutTheApproverGainsItAndKeepsItsHistory)
 TEST(RecordColumns, AColumnOfALaterStepEndsAlikeOnOldAndNewFiles)
 {
     RecordTable audit = auditTable();
-    audit.columns.push_back({u"Approver"_s, u"text"_s, u":"_s, true, true, false, 4});
-    EXPECT_EQ(audit.createSql(2), auditTable().createSql(2));
-    EXPECT_TRUE(audit.insertSql().contains(u":Approver"_s)) << audit.insertSql().toStdString();
+    audit.columns.push_back({u"Checker"_s, u"text"_s, u":"_s, true, true, false, 5});
+    EXPECT_EQ(audit.createSql(4), auditTable().createSql(4));
+    EXPECT_TRUE(audit.insertSql().contains(u":Checker"_s)) << audit.insertSql().toStdString();
 
     QTemporaryDir dir;
     const auto columnsOf = [&dir](const QString &name, const QStringList &statements) {
@@ -251,9 +251,9 @@ TEST(RecordColumns, AColumnOfALaterStepEndsAlikeOnOldAndNewFiles)
         return columns;
     };
     const QStringList upgraded = columnsOf(
-        u"old.db"_s, {audit.createSql(2), u"alter table vmAudit add column Approver text"_s});
-    EXPECT_EQ(upgraded, columnsOf(u"new.db"_s, {audit.createSql(4)}));
-    EXPECT_EQ(upgraded.last().toLower(), u"approver text"_s);
+        u"old.db"_s, {audit.createSql(4), u"alter table vmAudit add column Checker text"_s});
+    EXPECT_EQ(upgraded, columnsOf(u"new.db"_s, {audit.createSql(5)}));
+    EXPECT_EQ(upgraded.last().toLower(), u"checker text"_s);
 }
 
 } // namespace
