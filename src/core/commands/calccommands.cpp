@@ -226,7 +226,7 @@ void doCalcEntry(CommandContext &context, const QString &event, const QString &f
 
 void calc(CommandContext &context, const QString &addrs, const QString &fomula)
 {
-    const QString formula = formulaText(context.model, fomula);
+    const QString formula = context.runner.formulaTemplates().of(fomula).fill(context.model);
     storeResult(context, addrs, evaluateFormula(context, formula), true);
 }
 

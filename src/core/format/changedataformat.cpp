@@ -192,13 +192,13 @@ QString formatWorkingType(const QString &CellType, const QString &cmds)
     return splitFormat(CellType, cmds).type;
 }
 
-QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds)
-{
-    return ChangeDataFormat(CellType, data, cmds, QDateTime::currentDateTime());
-}
+namespace {
 
-QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
-                         const QDateTime &now)
+// now() is called only for a format that shows the clock: reading the local time costs more than
+// formatting a number, and a calculation formats every result it stores.
+template <typename Now>
+QString changeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
+                         Now &&now)
 {
     if (cmds.isEmpty() || data == kNotApplicable)
         return data;
@@ -208,11 +208,26 @@ QString ChangeDataFormat(const QString &CellType, const QString &data, const QSt
         return formatTime(data, items.picture);
     if (items.type == QLatin1String("D"))
         return formatDate(data, items.picture);
-    if (items.type == QLatin1String("NOWTIME") || items.type == QLatin1String("NOWDATE"))
-        return formatDateTime(items.picture, now.date(), now.time());
+    if (items.type == QLatin1String("NOWTIME") || items.type == QLatin1String("NOWDATE")) {
+        const QDateTime at = now();
+        return formatDateTime(items.picture, at.date(), at.time());
+    }
     if (items.type == QLatin1String("N"))
         return formatNumberText(data, items.picture, digits, roundingOf(items.rounding));
     return data;
+}
+
+} // namespace
+
+QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds)
+{
+    return changeDataFormat(CellType, data, cmds, [] { return QDateTime::currentDateTime(); });
+}
+
+QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
+                         const QDateTime &now)
+{
+    return changeDataFormat(CellType, data, cmds, [&now] { return now; });
 }
 
 } // namespace velmora
