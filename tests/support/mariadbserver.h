@@ -44,11 +44,18 @@ public:
             ADD_FAILURE() << db.lastError().text().toStdString();
         exec(QStringLiteral("CREATE DATABASE ") + m_name);
         exec(QStringLiteral("USE ") + m_name);
-        QFile schema(sourcePath(QStringLiteral("server/schema.sql")));
-        if (!schema.open(QIODevice::ReadOnly))
-            ADD_FAILURE() << "server/schema.sql missing";
+        runScript(QStringLiteral("server/schema.sql"));
+    }
+
+    // Runs an SQL file of the source tree (whole-line "--" comments, statements ended by ";")
+    // statement by statement; fails the test on an error.
+    void runScript(const QString &relative)
+    {
+        QFile file(sourcePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << relative.toStdString() << " missing";
         QString script;
-        for (const QString &line : QString::fromUtf8(schema.readAll()).split(u'\n')) {
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
             if (!line.trimmed().startsWith(QStringLiteral("--")))
                 script += line + u'\n';
         }

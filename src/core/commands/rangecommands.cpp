@@ -79,10 +79,11 @@ Limits testLimits(EntryModel &model, const TCellAttr &cell)
     return limits;
 }
 
-void record(CommandContext &context, int row, int column, int outcome, const QString &reason)
+void record(CommandContext &context, int row, int column, int outcome, const QString &reason,
+            const Approver &approver = {})
 {
     context.model.grid().cell(row, column).cmdID = outcome;
-    context.records.write(row, column, outcome, reason);
+    context.records.write(row, column, outcome, reason, approver);
 }
 
 void warningFlow(CommandContext &context, int row, int column, const QString &msg1)
@@ -165,7 +166,8 @@ void approvalFlow(CommandContext &context, int row, int column, const QString &m
 
     switch (result.result) {
     case APPROVAL_APPROVED:
-        record(context, row, column, ENTRY_OUT_OF_RANGE_APPROVED, result.reason);
+        record(context, row, column, ENTRY_OUT_OF_RANGE_APPROVED, result.reason,
+               Approver{result.approverCode, result.approverName});
         break;
     case APPROVAL_ON_HOLD:
         state.outOfRange = true;

@@ -65,6 +65,7 @@ void createRecordTable(SqliteDatabase &db)
 
 void createAuditTable(SqliteDatabase &db)
 {
+    // The table as this version first made it; the steps after it add their columns.
     db.exec(CreateAuditTableSql);
     db.exec(CreateAuditUnsentIndexSql);
 }
@@ -86,10 +87,19 @@ void createUploadTables(SqliteDatabase &db)
     db.exec(CreateUploadTablesSql);
 }
 
+// Who approved a value outside its approval limits (NULL on every other row, and on the rows
+// written before the columns were added).
+void addApproverColumns(SqliteDatabase &db)
+{
+    db.exec(QStringLiteral("alter table vmAudit add column ApproverCode text;"
+                           "alter table vmAudit add column ApproverName text;"));
+}
+
 const Step kSteps[] = {
     {1, &createRecordTable},
     {2, &createAuditTable},
     {3, &createUploadTables},
+    {4, &addApproverColumns},
 };
 
 } // namespace

@@ -38,8 +38,10 @@ const QString UpsertSql = QStringLiteral(
 // transaction.
 const QString AuditSql = QStringLiteral(
     "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,"
-    "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt) "
-    "select ?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15 "
+    "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt,ApproverCode,ApproverName) "
+    "select "
+    "?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15,nullif(?16,''),nullif(?"
+    "17,'') "
     "from (select 1) left join vmData old on old.DocID=?5 and old.DocVer=?6 and old.KeyDat=?7 "
     "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10 "
     "where old.DocID is null or old.Dat is not ?11 or old.DataFmt is not ?12 "
@@ -171,7 +173,8 @@ bool RecordStore::find(const QString &docId, const QString &docVer, const QStrin
     return select.step();
 }
 
-void RecordStore::write(int row, int column, int paramId, const QString &param)
+void RecordStore::write(int row, int column, int paramId, const QString &param,
+                        const Approver &approver)
 {
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
@@ -180,7 +183,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
         // The value and its history row are committed together or not at all; the commit is
         // the one flush to the disk a write costs.
         statement(m_begin, QStringLiteral("begin immediate")).run();
-        addAuditRow(row, column, key, paramId, param);
+        addAuditRow(row, column, key, paramId, param, approver);
         upsert(row, column, key, paramId, param);
         statement(m_commit, QStringLiteral("commit")).run();
     } catch (const SqliteError &error) {
@@ -190,7 +193,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
 }
 
 void RecordStore::addAuditRow(int row, int column, const QString &key, int paramId,
-                              const QString &param)
+                              const QString &param, const Approver &approver)
 {
     const TCellAttr &cell = m_model.grid().cell(row, column);
     const EntryFormState &form = m_model.state();
@@ -212,6 +215,8 @@ void RecordStore::addAuditRow(int row, int column, const QString &key, int param
     insert.bind(13, qint64{paramId});
     insert.bind(14, param);
     insert.bind(15, cell.Person);
+    insert.bind(16, approver.code);
+    insert.bind(17, approver.name);
     insert.run();
 }
 

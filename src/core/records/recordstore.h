@@ -37,6 +37,13 @@ StoredCellValue storedCellValue(const SqliteStatement &select, int first = 0);
 // only the model). A place outside the grid has nowhere to go and is skipped.
 void placeStoredValue(EntryModel &model, ScreenPort *port, const StoredCellValue &stored);
 
+// The supervisor who approved a value outside its approval limits (both empty for any other
+// write).
+struct Approver {
+    QString code;
+    QString name;
+};
+
 // The local record table vmData: one row per document, version, record key, screen, cell
 // address and history count. Every committed value is written at once and is on the disk when
 // write() returns; read() loads a whole screen back into the grid.
@@ -68,10 +75,12 @@ public:
               const QString &screenId, const QString &address, int count);
 
     // Stores the cell's current value under the current record key (nothing when the key is
-    // empty), together with a row of vmAudit that tells what changed: both or neither. Throws
+    // empty), together with a row of vmAudit that tells what changed and, for an approval, who
+    // approved it: both or neither. Throws
     // velmora::Error naming the database file when the value could not be stored; the cell keeps
     // its value and the store stays usable.
-    void write(int row, int column, int paramId, const QString &param);
+    void write(int row, int column, int paramId, const QString &param,
+               const Approver &approver = {});
 
     // Loads every row of the current record into the grid at its stored row and column and
     // shows it (nothing when the key is empty). Throws velmora::Error when the file is unreadable.
@@ -83,7 +92,8 @@ public:
 
 private:
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
-    void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
+    void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param,
+                     const Approver &approver);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
     void focusStartCell();
 

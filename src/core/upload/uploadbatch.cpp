@@ -31,9 +31,9 @@ const Table RecordTable{
 const Table AuditTable{
     "vmAudit",
     "Seq",
-    {"Seq", "AuditID", "DateAud", "TimeAud", "TerminalID", "DocID", "DocVer", "KeyDat", "ScrnID",
-     "Address", "Cnt", "OldDat", "OldDataFmt", "NewDat", "NewDataFmt", "ParamId", "Param",
-     "PsnEnt"},
+    {"Seq",        "AuditID", "DateAud", "TimeAud", "TerminalID",   "DocID",       "DocVer",
+     "KeyDat",     "ScrnID",  "Address", "Cnt",     "OldDat",       "OldDataFmt",  "NewDat",
+     "NewDataFmt", "ParamId", "Param",   "PsnEnt",  "ApproverCode", "ApproverName"},
     {"Seq", "Cnt", "ParamId"},
     {},
 };
