@@ -93,7 +93,7 @@ Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner 
 // The uploader's writes only mark rows sent and keep its own state, and each of them can be
 // lost and done again: a lost mark sends its rows once more, and the server replaces its copy
 // (records by their whole key, history rows by their AuditID), so nothing is stored twice. Its
-// commits therefore skip the flush to the disk and hold the write lock for microseconds, not
+// commits therefore skip the flush to the disk and hold the write lock for under a millisecond, not
 // for the length of a flush. In the write-ahead log this costs the records nothing: the log is
 // one sequence, and the flush of the next commit of a value carries every commit before it.
 // Another journal mode keeps the full flush.
@@ -102,6 +102,10 @@ void Uploader::prepareConnection(SqliteDatabase &db)
     SqliteStatement mode = db.prepare(QStringLiteral("PRAGMA journal_mode;"));
     if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+    // While it uploads, its own commits fold the log back into the file (a checkpoint, with
+    // its flushes) long before a commit of the worker's reaches the threshold of 1,000 pages
+    // and would do it; a resting uploader leaves the worker's connection its usual bound.
+    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1;").arg(CheckpointPages));
 }
 
 // Ten steps of niceness below the program leave the uploader a tenth of what the screen's

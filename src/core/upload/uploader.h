@@ -52,6 +52,8 @@ public:
 
     // Sets up the uploader's own connection (never one the records are written through).
     static void prepareConnection(SqliteDatabase &db);
+    // Pages of the write-ahead log after which the uploader's commit writes it back.
+    static constexpr int CheckpointPages = 200;
     // Lowers the priority of the calling thread, the uploader's own: its reading, encoding and
     // signing give way to the screen's thread whenever both want the processor.
     static void lowerThreadPriority();

@@ -237,18 +237,21 @@ TEST_F(UploaderTest, ReadingAndMarkingABatchCostsTheSameInALargeFile)
 
 TEST_F(UploaderTest, OnlyTheUploadersOwnConnectionSkipsTheFlushAndOnlyInTheWriteAheadLog)
 {
-    const auto synchronous = [](SqliteDatabase &connection) {
-        SqliteStatement pragma = connection.prepare(u"PRAGMA synchronous;"_s);
+    const auto setting = [](SqliteDatabase &connection, const QString &name) {
+        SqliteStatement pragma = connection.prepare(u"PRAGMA "_s + name + u";"_s);
         return pragma.step() ? pragma.integer(0) : -1;
     };
     Uploader::prepareConnection(uploaderDb);
-    EXPECT_EQ(synchronous(uploaderDb), 1); // NORMAL
-    EXPECT_EQ(synchronous(db), 2);         // FULL: the worker's commits still reach the disk
+    EXPECT_EQ(setting(uploaderDb, u"synchronous"_s), 1); // NORMAL
+    EXPECT_EQ(setting(db, u"synchronous"_s), 2); // FULL: the worker's commits still reach the disk
+    // While uploading, the uploader writes the log back before the worker's commits would.
+    EXPECT_LT(setting(uploaderDb, u"wal_autocheckpoint"_s), setting(db, u"wal_autocheckpoint"_s));
+    EXPECT_GT(setting(uploaderDb, u"wal_autocheckpoint"_s), 0);
     // In a rollback journal a commit without its flush could break the file at a power cut.
     SqliteDatabase rollback(dir.filePath(u"rollback.db"_s));
     rollback.exec(u"PRAGMA journal_mode=DELETE;"_s);
     Uploader::prepareConnection(rollback);
-    EXPECT_EQ(synchronous(rollback), 2);
+    EXPECT_EQ(setting(rollback, u"synchronous"_s), 2);
 }
 
 // Counts what the screen would show: the wait cursor's begin and end.
