@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -125,8 +127,11 @@ void SqliteDatabase::fail(const QString &what) const
                       what);
 }
 
-// Waits in short naps for the lock another connection holds, and shows the busy indicator
-// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over.
+// Waits in naps for the lock another connection holds, and shows the busy indicator
+// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over. The first naps
+// are a tenth of a millisecond: the uploader holds the lock for less than a millisecond, and a
+// commit that arrives meanwhile goes on as soon as it is free. A longer hold (another program)
+// is then polled in naps that grow to 20 ms.
 int SqliteDatabase::waitForLock(void *self, int count)
 {
     auto *db = static_cast<SqliteDatabase *>(self);
@@ -141,7 +146,11 @@ int SqliteDatabase::waitForLock(void *self, int count)
     const int limit = db->m_busy ? IndicatedWaitMs : BusyTimeoutMs;
     if (now - db->m_waitStarted >= limit)
         return 0;
-    sqlite3_sleep(std::min(count + 1, 20));
+    constexpr int ShortNaps = 20;
+    if (count < ShortNaps)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    else
+        sqlite3_sleep(std::min(count - ShortNaps + 1, 20));
     return 1;
 }
 

@@ -66,7 +66,7 @@ private:
 // Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
 // that returns has reached the disk) and a short wait for another connection's lock, so a lock held
 // by another program ends in an error instead of a frozen screen. docs/records.md explains the
-// choice.
+// choice. (The uploader relaxes the flush on its own connection: Uploader::prepareConnection.)
 class SqliteDatabase
 {
 public:
