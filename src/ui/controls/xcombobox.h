@@ -53,6 +53,8 @@ public:
     void setColor(const QColor &color);
     QColor fontColor() const;
     void setFontColor(const QColor &color);
+    // Both at once, in one change of the palette; colours it has already are left alone.
+    void setColors(const QColor &color, const QColor &fontColor);
 
     // Height of one line of text ("Hg" in the font), the unit of the list's rows.
     int fontHeight() const { return FontHeight; }

@@ -12,6 +12,11 @@
 #include "ui/controls/xpanel.h"
 #include "ui/media/cellpicture.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
+#include <map>
+
 namespace velmora {
 namespace {
 
@@ -58,13 +63,31 @@ TxCheckBoxColor checkColor(CheckColor c)
     return cxbcBlue;
 }
 
+// The cell font of a definition font size. A screen uses a handful of sizes, so each font is made
+// once and shared by every cell of that size.
+const QFont &cellFont(int fontSize)
+{
+    static std::map<int, QFont> fonts;
+    // Let go with the application: a font may hold font engines, which go with it.
+    static const bool clearedAtExit = [] {
+        qAddPostRoutine([] { fonts.clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedAtExit);
+    auto found = fonts.find(fontSize);
+    if (found == fonts.end()) {
+        QFont font = pixelFont(kCellFace, 16);
+        const int points = cellPointSize(fontSize);
+        if (points > 0)
+            font.setPointSize(points);
+        found = fonts.emplace(fontSize, font).first;
+    }
+    return found->second;
+}
+
 void applyFontSize(QWidget *control, int fontSize)
 {
-    QFont font = pixelFont(kCellFace, 16);
-    const int points = cellPointSize(fontSize);
-    if (points > 0)
-        font.setPointSize(points);
-    control->setFont(font);
+    control->setFont(cellFont(fontSize));
 }
 
 QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QString &border)
@@ -115,8 +138,7 @@ QWidget *createList(const TCellAttr &cell, QWidget *area)
     list->setStyle(cxsDropDownList);
     list->setText(QString());
     list->setItems(cellListItems(cell.Params));
-    list->setColor(cellColor(cell.Color));
-    list->setFontColor(cellColor(cell.FontColor));
+    list->setColors(cellColor(cell.Color), cellColor(cell.FontColor));
     applyFontSize(list, cell.FontSize);
     list->setMargin(cell.Margins);
     list->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
@@ -151,8 +173,18 @@ QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QString &border)
 
 QColor cellColor(const QString &color)
 {
+    // A screen names few colours, each on many cells: each text is read once. A bad text is not
+    // kept and throws every time.
+    static QHash<QString, QColor> known;
+    constexpr qsizetype kMostKept = 1024;
+    if (const auto found = known.constFind(color); found != known.constEnd())
+        return *found;
     const TColor c = changeColor(color);
-    return QColor(redOf(c), greenOf(c), blueOf(c));
+    const QColor result(redOf(c), greenOf(c), blueOf(c));
+    if (known.size() >= kMostKept)
+        known.clear();
+    known.insert(color, result);
+    return result;
 }
 
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
@@ -181,7 +213,10 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
     control->setObjectName(cellControlName(cell.Row, cell.Column));
     control->setProperty("tag", cell.TagID);
     control->setGeometry(cell.X, cell.Y, cell.Width, cell.Height);
-    control->show();
+    // A control made in an area not shown yet is shown with it; only an area already on the
+    // screen needs each new control shown.
+    if (area->isVisible())
+        control->show();
     return control;
 }
 
@@ -200,8 +235,7 @@ void setControlColors(QWidget *control, const ColorPair &colors)
         if (edit->fontColor() != font)
             edit->setFontColor(font);
     } else if (auto *list = qobject_cast<TxComboBox *>(control)) {
-        list->setColor(background);
-        list->setFontColor(font);
+        list->setColors(background, font);
     } else if (auto *button = qobject_cast<TColorSpeedButton *>(control)) {
         button->setColor(background);
         button->setFontColor(font);
