@@ -23,6 +23,7 @@ class TxInPlaceList;
 class TxComboBox : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     static constexpr int ButtonWidth = 20;
@@ -107,6 +108,7 @@ private:
     int m_dropDownCount = 8;
     bool m_ctl3D = false;
     QRect m_editRect;
+    int m_tag = -1;
 };
 
 } // namespace velmora

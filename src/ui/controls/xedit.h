@@ -32,6 +32,7 @@ class CellEditor;
 class TxEdit : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     explicit TxEdit(QWidget *parent = nullptr);
@@ -145,6 +146,7 @@ private:
     mutable std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
     mutable int m_lines = 1;
     mutable TextFrame m_frame;
+    int m_tag = -1;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "ui/screens/cellcontrols.h"
 
 #include "core/model/cellattr.h"
+#include "core/model/cellgrid.h"
 #include "core/model/cellstyle.h"
 #include "core/model/color.h"
 #include "core/model/entrystate.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 
 namespace velmora {
@@ -85,9 +87,27 @@ const QFont &cellFont(int fontSize)
     return found->second;
 }
 
+// Cells of the size their area carries inherit its font instead of holding one of their own.
 void applyFontSize(QWidget *control, int fontSize)
 {
-    control->setFont(cellFont(fontSize));
+    const QFont &font = cellFont(fontSize);
+    if (control->testAttribute(Qt::WA_SetFont) || font != control->parentWidget()->font())
+        control->setFont(font);
+}
+
+// Cells of these kinds take the font of their definition's size; check boxes show no text and
+// toggles always stand in the area's own font.
+bool takesCellFont(CellKind kind)
+{
+    return kind != CellKind::CheckBox && kind != CellKind::Toggle;
+}
+
+int mostCommonFontSize(const std::map<int, int> &cellsBySize)
+{
+    const auto most =
+        std::max_element(cellsBySize.begin(), cellsBySize.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == cellsBySize.end() ? 0 : most->first;
 }
 
 QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QString &border)
@@ -187,6 +207,21 @@ QColor cellColor(const QString &color)
     return result;
 }
 
+void shareCommonCellFonts(const CellGrid &grid, QWidget *header, QWidget *data)
+{
+    std::map<int, int> headerSizes;
+    std::map<int, int> dataSizes;
+    grid.forEachCell([&](const TCellAttr &cell) {
+        if (takesCellFont(cell.Kind))
+            ++(isHeaderCell(cell) ? headerSizes : dataSizes)[cell.FontSize];
+    });
+    for (const auto &[area, sizes] :
+         {std::pair{header, &headerSizes}, std::pair{data, &dataSizes}}) {
+        if (!sizes->empty())
+            area->setFont(cellFont(mostCommonFontSize(*sizes)));
+    }
+}
+
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
 {
     // Only panels and edits draw a border, so only they read the border colour.
@@ -211,6 +246,8 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
         break;
     }
     control->setObjectName(cellControlName(cell.Row, cell.Column));
+    // A declared property of every cell control: a dynamic one would give each control a
+    // property list of its own.
     control->setProperty("tag", cell.TagID);
     control->setGeometry(cell.X, cell.Y, cell.Width, cell.Height);
     // A control made in an area not shown yet is shown with it; only an area already on the
