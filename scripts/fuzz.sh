@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-12}
 build=${2:-$root/build-fuzz}
-all_targets=(delimitedlist definition commandline pictures inifile formula)
+all_targets=(delimitedlist definition commandline pictures inifile formula workbook answer)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)

@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   libopencv-core-dev libopencv-imgcodecs-dev libopencv-videoio-dev
   libgtest-dev libgmock-dev
-  xvfb xauth x11-xserver-utils xdotool imagemagick
+  xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
   mariadb-server mariadb-client php-cli php-mysql openssl ca-certificates
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
   dpkg-dev lintian ccache

@@ -20,6 +20,7 @@ deb=$(ls -t "$build"/velmora_*.deb | head -n 1)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 missing=0
 for path in ./usr/bin/velmora ./usr/bin/velmora-condition ./usr/bin/velmora-check \
+    ./usr/bin/velmora-upload-key \
     ./usr/bin/velmora_render ./etc/velmora/DatabaseInfo.Ini \
     ./usr/share/velmora/demo/VelmoraDataV4/G001/header.txt \
     ./usr/share/velmora/demo/VelmoraDataV4/G001/data.txt \

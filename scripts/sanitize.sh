@@ -14,7 +14,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DVELMORA_BUILD_TOOLS=OFF
 fi
 cmake --build "$build" --parallel "$(nproc)"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1}
+# intercept_strndup=0: the X tests start the real program on Xvfb, and libxkbcommon-x11 hands
+# strndup a keymap name that is not NUL-terminated within its buffer, which the interceptor reads
+# one byte past (a fault of the check, not of the library or of ours).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_stack_use_after_return=1:strict_string_checks=1:intercept_strndup=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"

@@ -41,10 +41,19 @@ public:
     Dialogs &dialogs() override { return *this; }
 
     // Dialogs
-    bool askYesNo(const QString &message, const QString &yesCaption,
-                  const QString &noCaption) override
+    // Answered from yesNoAnswers while it holds any (a box closed without a button, too), else
+    // from answers.
+    QuestionAnswer askYesNo(const QString &message, const QString &yesCaption,
+                            const QString &noCaption) override
     {
-        return ask({QString(), message, yesCaption, noCaption});
+        if (!yesNoAnswers.empty()) {
+            questions.push_back({QString(), message, yesCaption, noCaption});
+            const QuestionAnswer next = yesNoAnswers.front();
+            yesNoAnswers.pop_front();
+            return next;
+        }
+        return ask({QString(), message, yesCaption, noCaption}) ? QuestionAnswer::Yes
+                                                                : QuestionAnswer::No;
     }
     bool askWarning(const QString &title, const QString &message) override
     {
@@ -160,6 +169,9 @@ public:
     std::deque<bool> answers;
     bool answer = false;
     std::function<void(const QString &message)> unexpectedQuestion;
+
+    // Answers to the next Yes/No questions (askYesNo) before `answers` is asked.
+    std::deque<QuestionAnswer> yesNoAnswers;
 
     // Answers to the acceptance questions in order; once used up the box counts as closed.
     std::deque<Acceptance> acceptances;

@@ -22,54 +22,6 @@
 
 namespace velmora::test {
 
-// Header columns of a screen: name, start cell, keypad flag, orientation, keypad mode.
-inline QString inputHeader(const QString &orientation, const QString &start,
-                           const QString &inpPos = QStringLiteral("C"))
-{
-    return headerLine({{0, QStringLiteral("DOC1")},
-                       {1, QStringLiteral("1.0")},
-                       {6, QStringLiteral("1280")},
-                       {7, QStringLiteral("800")},
-                       {9, QStringLiteral("S1")},
-                       {10, QStringLiteral("入力")},
-                       {11, start},
-                       {12, QStringLiteral("show")},
-                       {13, orientation},
-                       {20, inpPos}});
-}
-
-// A cell line with the usual colours and a place derived from row and column.
-inline QString inputCell(int row, int column, const QString &type, const QString &address, int tag,
-                         int next, QMap<int, QString> more = {})
-{
-    const QMap<int, QString> defaults = {
-        {8, QStringLiteral("説明 ") + address},
-        {11, QString::number(tag)},
-        {12, QString::number(next)},
-        {13, QString::number(column * 150)},
-        {14, QString::number(row * 60)},
-        {15, QStringLiteral("140")},
-        {16, QStringLiteral("50")},
-        {26, QStringLiteral("#FFFFFF")},
-        {27, QStringLiteral("#000000")},
-        {29, QStringLiteral("#FFF2A8")},
-        {30, QStringLiteral("#000001")},
-        {31, QStringLiteral("#E3F1FF")},
-        {32, QStringLiteral("#0A2A6B")},
-        {33, QStringLiteral("#FFD6D6")},
-        {34, QStringLiteral("#A00000")},
-        {35, QStringLiteral("#FFC890")},
-        {36, QStringLiteral("#703000")},
-        {38, QStringLiteral("10")},
-    };
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
-        if (!more.contains(it.key()))
-            more.insert(it.key(), it.value());
-    }
-    return definitionLine(
-        {QStringLiteral("S1"), QStringLiteral("D"), row, column, type, address, more});
-}
-
 class InputScreenTest : public ::testing::Test
 {
 protected:

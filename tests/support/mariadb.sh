@@ -44,10 +44,13 @@ start() {
   mariadb-install-db --no-defaults "${user_args[@]}" --datadir="$dir/data" --auth-root-authentication-method=normal \
     --skip-test-db >"$dir/install.log" 2>&1
   port=$(free_port)
+  # Its temporary tables stay in its own folder, out of reach of whatever cleans /tmp.
+  mkdir -p "$dir/tmp"
   # Output goes to files so that a caller waiting on this script's pipes is not held by the server.
   setsid /usr/sbin/mariadbd --no-defaults "${user_args[@]}" --datadir="$dir/data" --socket="$socket" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$pidfile" --skip-log-bin \
     --character-set-server=utf8mb4 --innodb-buffer-pool-size=32M --log-error="$dir/error.log" \
+    --tmpdir="$dir/tmp" \
     --sql-mode="$sql_mode" \
     >"$dir/stdout.log" 2>&1 </dev/null &
   for _ in $(seq 1 150); do

@@ -16,25 +16,8 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-pidfile=$dir/php.pid
-
-running() { [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; }
-
-stop() {
-  if running; then
-    pid=$(cat "$pidfile")
-    kill -- "-$pid" 2>/dev/null || kill "$pid"
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  fi
-  rm -f "$dir/env" "$pidfile"
-}
-
-free_port() {
-  for port in $(seq 38080 38179); do
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return; fi
-  done
-  echo "no free port for php -S" >&2; exit 1
-}
+# shellcheck source=phpfixture.sh
+. "$here/phpfixture.sh"
 
 start() {
   local mariadb_dir=$1
@@ -47,17 +30,15 @@ start() {
   mkdir -p "$dir/www"
   ln -sfn "$root/server/vmdb" "$dir/www/vmdb"
   ln -sfn "$here/php" "$dir/www/testing"
-  port=$(free_port)
+  port=$(free_port 38080 38179)
   # Several workers, so a script that sleeps does not hold up the others.
+  mkdir -p "$dir/pictures"
   PHP_CLI_SERVER_WORKERS=4 VMDB_HOST=127.0.0.1 VMDB_PORT=$PORT VMDB_NAME=vmdb_test \
-    VMDB_USER=velm VMDB_PASSWORD=tiro \
+    VMDB_USER=velm VMDB_PASSWORD=tiro VMDB_PICTURE_DIR="$dir/pictures" \
     setsid php -S "127.0.0.1:$port" -t "$dir/www" "$here/phprouter.php" >"$dir/php.log" 2>&1 </dev/null &
   echo $! >"$pidfile"
-  for _ in $(seq 1 100); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.05
-  done
-  printf 'PORT=%s\nDATABASE=vmdb_test\n' "$port" >"$dir/env"
+  wait_for_port "$port"
+  printf 'PORT=%s\nDATABASE=vmdb_test\nPICTURES=%s\n' "$port" "$dir/pictures" >"$dir/env"
   echo "php -S on 127.0.0.1:$port"
 }
 

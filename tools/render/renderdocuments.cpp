@@ -11,6 +11,7 @@
 #include "core/package/documentcatalogue.h"
 #include "core/records/datamodule.h"
 #include "render/renderphotos.h"
+#include "render/renderterminal.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xinplacelist.h"
 #include "ui/media/chartwindow.h"
@@ -35,31 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace velmora {
 namespace {
-
-// The screens are drawn into pictures, never onto the display: it stands the way each screen
-// asks, so portrait documents are drawn as well as landscape ones.
-class PictureDisplay final : public ScreenRotation::Display
-{
-public:
-    std::optional<ScreenRotation::DisplaySettings> read() override { return m_settings; }
-    bool apply(const ScreenRotation::DisplaySettings &settings, QString *) override
-    {
-        m_settings = settings;
-        return true;
-    }
-
-private:
-    ScreenRotation::DisplaySettings m_settings{1280, 800, ScreenRotation::DMDO_DEFAULT};
-};
-
-// Makes the picture display the one the screens turn while the pictures are drawn.
-struct PictureDisplayScope {
-    PictureDisplay display;
-    PictureDisplayScope() { ScreenRotation::setPrimaryDisplayForTesting(&display); }
-    ~PictureDisplayScope() { ScreenRotation::setPrimaryDisplayForTesting(nullptr); }
-    PictureDisplayScope(const PictureDisplayScope &) = delete;
-    PictureDisplayScope &operator=(const PictureDisplayScope &) = delete;
-};
 
 struct Value {
     const char16_t *address;
@@ -103,23 +79,6 @@ void press(Tvelmora02Frm &form, const QString &button)
         return;
     const TCellInfo &info = model.session().CellInfoTemp;
     form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
-}
-
-// Builds an entry screen of a demo document as the selection screen does.
-void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, const QString &screen)
-{
-    const DocumentCatalogue catalogue(db.config().packageFolder());
-    const DocumentEntry document = catalogue.documents(group).front();
-    form.setDocumentName(documentLabel(documentItemText(document)));
-    QStringList ids;
-    QStringList names;
-    for (const ScreenEntry &s : catalogue.screens(group, document.id)) {
-        ids << s.id;
-        names << s.name;
-    }
-    form.scrnIDList()->setItems(ids);
-    form.scrnList()->setItems(names);
-    form.FormShow({group, document.id, screen});
 }
 
 bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
@@ -173,43 +132,6 @@ bool renderServerList(Session &session, TvelmoraDBFrm &db, const QString &script
             painter.drawPixmap(list->mapTo(&form, QPoint(0, list->height())), list->list()->grab());
             return picture;
         });
-}
-
-// A terminal configuration in a temporary folder whose drive D holds the packages.
-struct RenderTerminal {
-    QTemporaryDir dir;
-    QString driveFolder;
-
-    explicit RenderTerminal(const QString &drive) : driveFolder(drive) {}
-
-    bool writeIni() const
-    {
-        QFile ini(dir.filePath(QStringLiteral("DatabaseInfo.Ini")));
-        if (!ini.open(QIODevice::WriteOnly))
-            return false;
-        ini.write(QStringLiteral("[FireDAC]\nMYSUSE=OFF\nSDCARDPATH=D\nDATAPATH=%1\nCAMERA=%3\n"
-                                 "[Drives]\nD=%2\n")
-                      .arg(dir.filePath(QStringLiteral("data")), driveFolder,
-                           dir.filePath(QStringLiteral("data/test-camera.avi")))
-                      .toUtf8());
-        return true;
-    }
-};
-
-// A copy of a package in the renderer's own package folder: the terminal reads nothing that
-// leads out of its package folder, a link included.
-bool copyPackage(const QString &from, const QString &to)
-{
-    if (QFileInfo::exists(to) || !QDir().mkpath(to))
-        return false;
-    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = to + u'/' + QDir(from).relativeFilePath(source);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
 }
 
 // Every screen of every document of one group, unfilled, as "<group>-<screen>.png".

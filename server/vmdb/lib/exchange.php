@@ -134,6 +134,39 @@ function key_condition(string $table, array $keys): array
     return [' WHERE ' . implode(' AND ', $terms), $values];
 }
 
+// The columns of a table's primary key, in key order: what names one record.
+function record_key_columns(string $table): array
+{
+    $query = database()->prepare('SELECT COLUMN_NAME FROM information_schema.STATISTICS '
+        . "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = 'PRIMARY' "
+        . 'ORDER BY SEQ_IN_INDEX');
+    $query->execute([$table]);
+    return $query->fetchAll(PDO::FETCH_COLUMN);
+}
+
+// The key condition of a request that names exactly one record: every column of the record key
+// once, none with an empty value, and no other column. Anything less could match many records.
+function record_key_condition(string $table, array $keys): array
+{
+    $wanted = record_key_columns($table);
+    if (!$wanted)
+        throw new BrokenRequest("$table has no record key");
+    $given = [];
+    foreach ($keys as [$value, $field]) {
+        if (!in_array($field, $wanted, true))
+            throw new BrokenRequest("$field is not a column of the record key");
+        if (isset($given[$field]))
+            throw new BrokenRequest("$field given twice");
+        if ($value === '')
+            throw new BrokenRequest("empty value for $field");
+        $given[$field] = true;
+    }
+    $missing = array_diff($wanted, array_keys($given));
+    if ($missing)
+        throw new BrokenRequest('record key without ' . implode(', ', $missing));
+    return key_condition($table, $keys);
+}
+
 // A value quoted for the answer; a value with a framing mark cannot travel in one.
 function quoted(?string $value): string
 {
@@ -186,7 +219,7 @@ function serve_write(string $table): void
 function serve_delete(string $table): void
 {
     serve(function () use ($table): string {
-        [$where, $values] = key_condition($table, framed_pairs('Key'));
+        [$where, $values] = record_key_condition($table, framed_pairs('Key'));
         database()->prepare("DELETE FROM `$table`$where")->execute($values);
         return 'C';
     });

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/check/finding.h"
-#include "core/model/cellgrid.h"
+#include "core/model/cellattr.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,14 +17,14 @@ struct DefinedCell {
     int line = 0;
 };
 
-// One screen as the terminal would load it: its header line (0 when it has none), its cells in
-// file order, and the grid they make.
+// One screen as the terminal would load it: its header line (0 when it has none) and its cells
+// in file order. The grid they make lives only while the screen is checked, and the cells are
+// let go afterwards, so a package of many screens costs memory by its findings.
 struct ScreenCells {
     QString id;
     int headerLine = 0;
     QString startAddress;
     std::vector<DefinedCell> cells;
-    CellGrid grid;
     QHash<QString, int> reachedAddresses; // address -> line of a cell the scan order reaches
 };
 
@@ -44,6 +44,9 @@ public:
     {}
 
     const QString &headerPath() const { return m_headerPath; }
+    // The folder the package's picture paths start from: the folder of the package folders.
+    QString packageRoot() const { return m_packageRoot; }
+    void setPackageRoot(const QString &folder) { m_packageRoot = folder; }
     const QString &dataPath() const { return m_dataPath; }
 
     void report(Severity severity, const QString &file, int line, const QString &field,
@@ -69,6 +72,7 @@ public:
 private:
     QString m_headerPath;
     QString m_dataPath;
+    QString m_packageRoot;
     Findings &m_out;
 };
 

@@ -6,6 +6,10 @@
 #include "core/commands/commandregistry.h"
 #include "core/commands/substitution.h"
 #include "core/common/delimitedlist.h"
+#include "core/common/error.h"
+#include "core/media/mediapaths.h"
+
+#include <QFileInfo>
 
 namespace velmora::check {
 namespace {
@@ -41,11 +45,16 @@ private:
     }
     void readReference(const QString &name, const QString &reference);
     void storeTarget(const QString &name, const QString &target);
+    void checkPictureTarget(const QString &name, const QString &address);
+    void checkMediaFile(const QString &name, const QString &path);
+    void checkPhotoId(const QString &name, const QString &photoId);
 
     CheckContext &m_context;
     const ScreenCells &m_screen;
     const DefinedCell &m_cell;
     QString m_field;
+    MediaSource m_source = MediaSource::None; // of the media command being checked
+    QString m_sourceWord;
 };
 
 void LineCheck::checkLine(const QString &line, int depth)
@@ -217,7 +226,77 @@ void LineCheck::checkArgument(const QString &name, ArgumentRole role, const QStr
     case ArgumentRole::ExtraRead:
         readExtra(argument);
         return;
+    case ArgumentRole::PictureTarget:
+        checkPictureTarget(name, argument);
+        return;
+    case ArgumentRole::PictureSource:
+    case ArgumentRole::PdfSource:
+        m_sourceWord = argument;
+        m_source =
+            role == ArgumentRole::PictureSource ? pictureSource(argument) : pdfSource(argument);
+        if (m_source == MediaSource::None)
+            error(
+                QStringLiteral("%1: source '%2' gives no file (empty or sd in any case, url%3)")
+                    .arg(name, argument,
+                         role == ArgumentRole::PictureSource ? QStringLiteral(", c") : QString()));
+        return;
+    case ArgumentRole::MediaPath:
+        checkMediaFile(name, argument);
+        return;
+    case ArgumentRole::PhotoId:
+        checkPhotoId(name, argument);
+        return;
     }
+}
+
+// "full" opens the viewer; so does an address that names no cell, which is more often a slip.
+void LineCheck::checkPictureTarget(const QString &name, const QString &address)
+{
+    if (address == u"full" || namesCell(m_screen, address))
+        return;
+    warning(QStringLiteral("%1: '%2' names no cell of screen %3: the picture opens in the viewer "
+                           "(write \"full\" if that is meant)")
+                .arg(name, address, m_screen.id));
+}
+
+// The file as the terminal will look for it: a path it refuses is an error, and so is a package
+// file that is not there. Files of the picture folder and of the server are only known later.
+void LineCheck::checkMediaFile(const QString &name, const QString &path)
+{
+    try {
+        switch (m_source) {
+        case MediaSource::SdCard: {
+            const QString file =
+                fileInFolder(m_context.packageRoot(), path, QStringLiteral("文書フォルダー"));
+            if (!QFileInfo(file).isFile())
+                error(QStringLiteral("%1: '%2' is not in the package (%3)").arg(name, path, file));
+            return;
+        }
+        case MediaSource::Server:
+            downloadFileName(serverFileUrl(QStringLiteral("http://server/vmdb/"), path));
+            return;
+        case MediaSource::LocalPictures:
+            fileInFolder(QStringLiteral("/picture-folder"), path, QStringLiteral("画像フォルダー"));
+            return;
+        case MediaSource::None:
+            return;
+        }
+    } catch (const Error &e) {
+        error(QStringLiteral("%1: the terminal refuses '%2': %3").arg(name, path, e.message()));
+    }
+}
+
+// The terminal's own rule, on the ID with its bracketed references standing for a plain value.
+void LineCheck::checkPhotoId(const QString &name, const QString &photoId)
+{
+    QString literal = photoId;
+    for (const QString &reference : bracketReferences(photoId)) {
+        readReference(name, reference);
+        literal.replace(u'[' + reference + u']', QStringLiteral("0"));
+    }
+    if (const QString refusal = photoIdRefusal(literal); !refusal.isEmpty())
+        error(QStringLiteral("%1: the terminal refuses photo ID '%2' (%3)")
+                  .arg(name, photoId, refusal));
 }
 
 } // namespace

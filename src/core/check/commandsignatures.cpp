@@ -27,8 +27,8 @@ std::vector<CommandSignature> buildSignatures()
         {QStringLiteral("da.execphp"), 3, 3, false, {}},
         {QStringLiteral("putextra"), 2, 2, false, {ExtraSet, Source}},
         {QStringLiteral("getextra"), 3, 3, false, {ExtraRead, Target}},
-        {QStringLiteral("drawimage"), 3, 3, false, {Cell}},
-        {QStringLiteral("showpdf"), 2, 2, false, {}},
+        {QStringLiteral("drawimage"), 3, 3, false, {PictureTarget, PictureSource, MediaPath}},
+        {QStringLiteral("showpdf"), 2, 2, false, {PdfSource, MediaPath}},
         {QStringLiteral("checkdatarange"), 2, 4, false, {Cell}},
         {QStringLiteral("if"), 1, 1, true, {}},
         {QStringLiteral("ifstr"), 1, 1, true, {}},
@@ -36,8 +36,8 @@ std::vector<CommandSignature> buildSignatures()
         {QStringLiteral("trim"), 3, 3, false, {Source, Target}},
         {QStringLiteral("str"), 3, 4, false, {Target, Template}},
         {QStringLiteral("showchart"), 6, 11, false, {}},
-        {QStringLiteral("camerapreview"), 2, 2, false, {PhotoCell}},
-        {QStringLiteral("drawnote"), 3, 3, false, {PhotoCell}},
+        {QStringLiteral("camerapreview"), 2, 2, false, {PhotoCell, PhotoId}},
+        {QStringLiteral("drawnote"), 3, 3, false, {PhotoCell, Text, PhotoId}},
     };
 }
 

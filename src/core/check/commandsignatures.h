@@ -21,6 +21,11 @@ enum class ArgumentRole {
     Screen,         // a screen identifier of the document
     ExtraSet,       // the name of an extra value that is stored
     ExtraRead,      // the name of an extra value that is looked up
+    PictureTarget,  // "full" or a cell; an address that names no cell opens the viewer
+    PictureSource,  // where a picture comes from: empty or "sd", "url", "c"
+    PdfSource,      // where a PDF file comes from: empty or "sd", "url"
+    MediaPath,      // the file of the source argument before it
+    PhotoId,        // the name of a photo or note file in the picture folder
 };
 
 // A command as authors may write it: how many arguments it takes and what each one names.

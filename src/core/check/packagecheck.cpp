@@ -3,12 +3,15 @@
 #include "core/check/checkcontext.h"
 #include "core/check/filecheck.h"
 #include "core/common/error.h"
+#include "core/common/textcodec.h"
+#include "core/model/cellgrid.h"
 #include "core/model/color.h"
 #include "core/package/celldefinition.h"
 #include "core/package/screenheader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmora::check {
 namespace {
@@ -60,16 +63,30 @@ void checkHeaderColumns(CheckContext &context, const HeaderLine &line)
     }
 }
 
-void checkHeader(CheckContext &context, const HeaderFile &header)
+// Calls take(line) for every non-blank line of a definition file's text, numbered as the
+// package readers number them, holding one line at a time.
+template <typename F> void forEachDefinitionLine(const QByteArray &bytes, F &&take)
 {
-    for (const HeaderLine &line : header.lines) {
+    int number = 0;
+    forEachLine(decodeTextFile(bytes), [&](QStringView text) {
+        ++number;
+        if (!text.trimmed().isEmpty())
+            take(DefinitionLine{number, text.toString()});
+    });
+}
+
+void checkHeader(CheckContext &context, const QByteArray &bytes)
+{
+    forEachDefinitionLine(bytes, [&](const DefinitionLine &definition) {
+        const HeaderLine line{context.headerPath(), definition.number,
+                              splitHeaderLine(definition.text)};
         if (line.fields.size() < HeaderColumn::Count) {
             context.report(Severity::Error, context.headerPath(), line.number, QString(),
                            QStringLiteral("%1 fields, a screen's header line needs %2 (is every "
                                           "empty field written as \"\"?)")
                                .arg(line.fields.size())
                                .arg(HeaderColumn::Count));
-            continue;
+            return;
         }
         const QString id = line.fields[HeaderColumn::ScreenID];
         if (context.screenIds.contains(id)) {
@@ -78,7 +95,7 @@ void checkHeader(CheckContext &context, const HeaderFile &header)
                            QStringLiteral("screen '%1' has an earlier header line; this one is "
                                           "never used")
                                .arg(id));
-            continue;
+            return;
         }
         context.screenIds.insert(id);
         ScreenCells &screen = context.screens[id];
@@ -86,7 +103,7 @@ void checkHeader(CheckContext &context, const HeaderFile &header)
         screen.headerLine = line.number;
         screen.startAddress = line.fields[HeaderColumn::StartAddress];
         checkHeaderColumns(context, line);
-    }
+    });
 }
 
 // One data line into its screen; field faults are reported, a line that cannot be a cell is
@@ -125,7 +142,7 @@ QString placeText(const TCellAttr &cell)
 
 // Places the cells into the grid, later lines overwriting earlier ones as the terminal does,
 // and reports the cells the scan order never reaches.
-void layOut(CheckContext &context, ScreenCells &screen)
+void layOut(CheckContext &context, const ScreenCells &screen, CellGrid &grid)
 {
     QHash<QPair<int, int>, int> lineAt;
     for (const DefinedCell &d : screen.cells) {
@@ -137,12 +154,10 @@ void layOut(CheckContext &context, ScreenCells &screen)
                                 .arg(placeText(d.cell))
                                 .arg(it.value()));
         lineAt.insert(place, d.line);
-        screen.grid.cell(d.cell.Row, d.cell.Column) = d.cell;
+        grid.cell(d.cell.Row, d.cell.Column) = d.cell;
     }
     QSet<QPair<int, int>> reached;
-    screen.grid.forEachCell([&](const TCellAttr &cell) {
-        reached.insert({cell.Row, cell.Column});
-    });
+    grid.forEachCell([&](const TCellAttr &cell) { reached.insert({cell.Row, cell.Column}); });
     for (const DefinedCell &d : screen.cells) {
         const QPair<int, int> place{d.cell.Row, d.cell.Column};
         if (lineAt.value(place) != d.line || !d.cell.exists())
@@ -157,16 +172,33 @@ void layOut(CheckContext &context, ScreenCells &screen)
 }
 
 // The cells the terminal will use, in scan order, each with its line.
-std::vector<const DefinedCell *> reachedCells(const ScreenCells &screen)
+std::vector<const DefinedCell *> reachedCells(const ScreenCells &screen, const CellGrid &grid)
 {
     QHash<QPair<int, int>, const DefinedCell *> lastAt;
     for (const DefinedCell &d : screen.cells)
         lastAt.insert({d.cell.Row, d.cell.Column}, &d);
     std::vector<const DefinedCell *> cells;
-    screen.grid.forEachCell([&](const TCellAttr &cell) {
+    grid.forEachCell([&](const TCellAttr &cell) {
         cells.push_back(lastAt.value({cell.Row, cell.Column}));
     });
     return cells;
+}
+
+void checkScreen(CheckContext &context, ScreenCells &screen)
+{
+    if (!screen.cells.empty()) {
+        const auto grid = std::make_unique<CellGrid>();
+        layOut(context, screen, *grid);
+        const std::vector<const DefinedCell *> cells = reachedCells(screen, *grid);
+        checkScreenStructure(context, screen, cells);
+        for (const DefinedCell *d : cells) {
+            checkCellFields(context, screen, *d);
+            checkCellCommands(context, screen, *d);
+        }
+    } else {
+        checkScreenStructure(context, screen, {});
+    }
+    std::vector<DefinedCell>().swap(screen.cells);
 }
 
 } // namespace
@@ -178,17 +210,15 @@ Findings checkPackage(const QString &groupFolder)
     const QString headerPath = folder.filePath(kHeaderName);
     const QString dataPath = folder.filePath(kDataName);
     CheckContext context(headerPath, dataPath, out);
-    const bool headerRead = readBytes(headerPath, out).has_value();
-    const bool dataRead = readBytes(dataPath, out).has_value();
-    if (!headerRead || !dataRead)
-        return out;
-    try {
-        checkHeader(context, HeaderFile::read(headerPath));
-        for (const DefinitionLine &line : DefinitionFile::read(dataPath).lines)
-            readDataLine(context, line);
-    } catch (const Error &e) {
-        out.push_back({Severity::Error, groupFolder, 0, QString(), e.message()});
-        return out;
+    context.setPackageRoot(QFileInfo(folder.absolutePath()).absolutePath());
+    {
+        const std::optional<QByteArray> header = readBytes(headerPath, out);
+        const std::optional<QByteArray> data = readBytes(dataPath, out);
+        if (!header || !data)
+            return out;
+        checkHeader(context, *header);
+        forEachDefinitionLine(*data,
+                              [&](const DefinitionLine &line) { readDataLine(context, line); });
     }
     for (auto &[id, screen] : context.screens) {
         if (screen.headerLine == 0 && !screen.cells.empty()) {
@@ -200,13 +230,7 @@ Findings checkPackage(const QString &groupFolder)
                            QStringLiteral("column 9"),
                            QStringLiteral("screen '%1' has no cells in data.txt").arg(id));
         }
-        layOut(context, screen);
-        const std::vector<const DefinedCell *> cells = reachedCells(screen);
-        checkScreenStructure(context, screen, cells);
-        for (const DefinedCell *d : cells) {
-            checkCellFields(context, screen, *d);
-            checkCellCommands(context, screen, *d);
-        }
+        checkScreen(context, screen);
     }
     QSet<QString> warned;
     for (const ExtraUse &use : context.extrasRead) {

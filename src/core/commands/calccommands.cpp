@@ -235,12 +235,15 @@ QString getSumElements(const EntryModel &model, const QString &grp)
     return groupReferences(model, grp, false).join(u'+');
 }
 
+// The count is written as a decimal (".0"): whole values would otherwise divide as integers on
+// the local engine, and the average of 3 and 4 would read 3 there but 3.5 on the server.
 QString getAverageElements(const EntryModel &model, const QString &grp)
 {
     const QStringList references = groupReferences(model, grp, true);
     if (references.isEmpty())
         return QString();
-    return u'(' + references.join(u'+') + QStringLiteral(")/") + QString::number(references.size());
+    return u'(' + references.join(u'+') + QStringLiteral(")/") +
+           QString::number(references.size()) + QStringLiteral(".0");
 }
 
 void sum(CommandContext &context, const QString &addrs, const QString &grpId)

@@ -31,7 +31,7 @@ QString downloadInto(CommandContext &context, const QString &filePath, const QSt
                      const QString &folderKind, const Downloader::ContentCheck &check)
 {
     const QString url = serverFileUrl(context.model.state().httpAddress, filePath);
-    const QString target = fileInFolder(folder, downloadFileName(url), folderKind);
+    const QString target = writableFileInFolder(folder, downloadFileName(url), folderKind);
     if (!context.downloads)
         throw Error(QStringLiteral("%1 を取得できません: サーバーとの接続がありません").arg(url));
     context.downloads->download(url, target, check);

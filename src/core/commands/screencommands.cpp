@@ -31,10 +31,10 @@ void changeScreen(CommandContext &context, const QString &scrnID)
 {
     const bool keyComplete = !context.model.askKeyValue().isEmpty();
     if (keyComplete && screenNeedsSaving(context.model.grid())) {
-        // "切替" (yes, also any other way of closing) goes straight on; "保存" syncs first.
-        const bool switchAtOnce = context.port.dialogs().askYesNo(
+        // Only "保存" syncs first; "切替", Escape and the close box go straight on.
+        const QuestionAnswer answer = context.port.dialogs().askYesNo(
             kSwitchQuestion, QStringLiteral("切替"), QStringLiteral("保存"));
-        if (!switchAtOnce)
+        if (answer == QuestionAnswer::No)
             sync(context, QStringLiteral("rw"));
     }
     context.runner.ExecCommandOnClose();

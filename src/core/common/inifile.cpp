@@ -1,5 +1,7 @@
 #include "core/common/inifile.h"
 
+#include "core/common/error.h"
+#include "core/common/insidefolder.h"
 #include "core/common/textcodec.h"
 
 #include <QFile>
@@ -231,6 +233,13 @@ QByteArray IniFile::encoded() const
 
 bool IniFile::save()
 {
+    // The atomic save would write wherever a link points, even a link that leads nowhere.
+    try {
+        requireNotALink(m_path);
+    } catch (const Error &e) {
+        m_error = e.message();
+        return false;
+    }
     QSaveFile file(m_path);
     // A writable file in a folder the user may not write (a shared configuration folder) takes
     // no temporary file beside it: it is then written in place.

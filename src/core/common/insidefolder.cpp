@@ -30,4 +30,25 @@ void requireInside(const QString &path, const QString &folder, const QString &fo
     }
 }
 
+void requireNoLinkOnTheWay(const QString &file, const QString &folder, const QString &folderKind)
+{
+    const QString root = QDir::cleanPath(folder);
+    const QString relative = QDir(root).relativeFilePath(QDir::cleanPath(file));
+    QString step = root;
+    for (const QString &segment : relative.split(u'/', Qt::SkipEmptyParts)) {
+        step += u'/' + segment;
+        if (QFileInfo(step).isSymLink()) {
+            throw Error(
+                QStringLiteral("%1 はシンボリックリンク %2 を通るため、%3 %4 に書き込めません")
+                    .arg(QDir::cleanPath(file), step, folderKind, folder));
+        }
+    }
+}
+
+void requireNotALink(const QString &file)
+{
+    if (QFileInfo(file).isSymLink())
+        throw Error(QStringLiteral("%1 はシンボリックリンクのため書き込みません").arg(file));
+}
+
 } // namespace velmora

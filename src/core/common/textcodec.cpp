@@ -148,22 +148,28 @@ QByteArray encodeTextFile(const QString &text, TextEncoding encoding)
     return encodeCp932(text);
 }
 
-QStringList splitLines(const QString &text)
+void forEachLine(const QString &text, const std::function<void(QStringView)> &take)
 {
-    QStringList lines;
+    const QStringView all(text);
     qsizetype start = 0;
-    const qsizetype n = text.size();
+    const qsizetype n = all.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const QChar c = all[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        take(all.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start);
+        take(all.sliced(start));
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    forEachLine(text, [&](QStringView line) { lines << line.toString(); });
     return lines;
 }
 

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 namespace velmora {
 
@@ -27,5 +30,7 @@ QByteArray encodeTextFile(const QString &text, TextEncoding encoding);
 
 // Cuts a text into lines at CR LF, LF or CR. A final line break does not add an empty line.
 QStringList splitLines(const QString &text);
+// The same lines one at a time, for texts too large to hold twice.
+void forEachLine(const QString &text, const std::function<void(QStringView)> &take);
 
 } // namespace velmora

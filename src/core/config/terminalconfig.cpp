@@ -148,6 +148,11 @@ QString TerminalConfig::databasePath() const
     return dataPath + QStringLiteral("/vm.db");
 }
 
+QString TerminalConfig::uploadKeyFile() const
+{
+    return QFileInfo(iniPath).absolutePath() + QStringLiteral("/upload.key");
+}
+
 QString TerminalConfig::imageFolder() const
 {
     return dataPath + QStringLiteral("/image/");

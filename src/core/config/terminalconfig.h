@@ -99,6 +99,8 @@ struct TerminalConfig {
     QString packageFolder() const;
 
     QString databasePath() const;
+    // The terminal's upload key: "upload.key" beside DatabaseInfo.Ini.
+    QString uploadKeyFile() const;
     QString imageFolder() const;
     QString pdfFolder() const;
 

@@ -55,6 +55,9 @@ QString registerSdCardPath(const QString &iniPath, const QString &letter,
         return iniPath;
     }
     const QString userPath = TerminalConfig::iniPathIn(search.userFolder);
+    // A link in the user's folder would take the copy and its permissions elsewhere.
+    if (QFileInfo(userPath).isSymLink())
+        throw writeError(userPath, QStringLiteral("シンボリックリンクには書き込みません"));
     if (!QDir().mkpath(search.userFolder) ||
         (!QFileInfo::exists(userPath) && !QFile::copy(iniPath, userPath)))
         throw writeError(userPath, QStringLiteral("利用者の設定フォルダに書き込めません"));

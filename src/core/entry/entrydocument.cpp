@@ -172,23 +172,29 @@ void EntryDocument::showStoredPicture(const TCellAttr &cell)
     }
 }
 
+void EntryDocument::placeStoredValue(const StoredCellValue &stored)
+{
+    const CellPlace place{stored.row, stored.column};
+    if (!CellGrid::inBounds(place.row, place.column))
+        return;
+    TCellAttr &cell = writable(place);
+    cell.Cnt = stored.cnt;
+    cell.DataDefault = stored.dataDefault;
+    cell.cmdID = stored.cmdID;
+    cell.cmd = stored.cmd;
+    cell.DevID = stored.devId;
+    cell.Person = stored.person;
+    cell.DateInputted = stored.dateInputted;
+    cell.TimeInputted = stored.timeInputted;
+    cell.RC = stored.rc;
+    setValue(place, stored.data, stored.dataFormatted);
+}
+
 void EntryDocument::readRecord()
 {
     // Placed after the read has ended: showing a value must not run inside an open read.
-    for (const StoredValue &stored : m_records->read()) {
-        const CellPlace place{stored.row, stored.column};
-        TCellAttr &cell = writable(place);
-        cell.Cnt = stored.cnt;
-        cell.DataDefault = stored.dataDefault;
-        cell.cmdID = stored.cmdID;
-        cell.cmd = stored.cmd;
-        cell.DevID = stored.devId;
-        cell.Person = stored.person;
-        cell.DateInputted = stored.dateInputted;
-        cell.TimeInputted = stored.timeInputted;
-        cell.RC = stored.rc;
-        setValue(place, stored.data, stored.dataFormatted);
-    }
+    for (const StoredCellValue &stored : m_records->read())
+        placeStoredValue(stored);
 }
 
 void EntryDocument::clearRecord()

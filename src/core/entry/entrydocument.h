@@ -20,6 +20,7 @@ class RecordStore;
 class ScreenPort;
 class SqliteDatabase;
 class TvelmoraDBFrm;
+struct StoredCellValue;
 struct TerminalConfig;
 
 // Which screen of which document an entry document opens.
@@ -71,6 +72,10 @@ public:
     // Gives the focus to the start cell of a screen being opened and shows or hides the keypad
     // as the screen's setting says; nothing when the screen names no start cell.
     void focusStartCell();
+
+    // Puts a stored value (of the record read back, or of a record from elsewhere) into its
+    // cell and shows it. A place outside the grid has nowhere to go and is skipped.
+    void placeStoredValue(const StoredCellValue &stored);
 
     // ValueWriter
     void setValue(CellPlace place, const QString &data, const QString &formatted) override;

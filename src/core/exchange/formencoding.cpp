@@ -13,10 +13,22 @@ bool keptAsIs(char c)
 
 QByteArray encodeFormField(const QString &text)
 {
+    return encodeFormBytes(text.toUtf8());
+}
+
+qint64 formEncodedLength(const QByteArray &bytes)
+{
+    qint64 length = 0;
+    for (const char c : bytes)
+        length += keptAsIs(c) || c == ' ' ? 1 : 3;
+    return length;
+}
+
+QByteArray encodeFormBytes(const QByteArray &bytes)
+{
     static constexpr char hex[] = "0123456789ABCDEF";
-    const QByteArray bytes = text.toUtf8();
     QByteArray encoded;
-    encoded.reserve(bytes.size() * 3);
+    encoded.reserve(formEncodedLength(bytes));
     for (const char c : bytes) {
         if (keptAsIs(c)) {
             encoded += c;

@@ -2,21 +2,20 @@
 
 #include "core/common/busyindicator.h"
 #include "core/common/error.h"
+#include "core/exchange/httpexchange.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 
 namespace velmora {
 namespace {
 
 const QByteArray kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const QByteArray kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
+// Far above any header a script sends; a longer one is a server gone wrong.
+constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
 // What the worker reads when the request itself fails: the address and the reason.
 QString transportFailure(const QUrl &url, const QString &reason)
@@ -38,89 +37,93 @@ QSslConfiguration verifyingSsl(const QString &extraCaFile)
     return ssl;
 }
 
+// Why a status is no answer: a redirect (never followed: its target is only named) or an HTTP
+// error status; empty for a status the caller may read.
+QString refusedStatus(const ExchangeAnswer &answer, const QUrl &url)
+{
+    if (answer.status >= 300 && answer.status < 400) {
+        const QUrl target = url.resolved(QUrl::fromEncoded(answer.values("location").value(0)));
+        return QStringLiteral("HTTP %1: 転送先 %2 へは接続しません")
+            .arg(answer.status)
+            .arg(target.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+    }
+    if (answer.status >= 400)
+        return QStringLiteral("HTTP %1 %2")
+            .arg(answer.status)
+            .arg(QString::fromLatin1(answer.reason))
+            .trimmed();
+    return QString();
+}
+
 } // namespace
 
-HttpClient::HttpClient() : m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setProxy(QNetworkProxy::NoProxy);
-}
+HttpClient::HttpClient() : m_cookies(std::make_unique<QNetworkCookieJar>()) {}
 
 HttpClient::~HttpClient() = default;
 
 void HttpClient::setOptions(const HttpOptions &options)
 {
-    if (options.extraCaFile != m_options.extraCaFile)
-        m_manager->clearConnectionCache();
     m_options = options;
 }
 
-QNetworkRequest HttpClient::request(const QUrl &url) const
+// The request line and the fixed header fields, with the cookies of the run.
+QByteArray HttpClient::requestHead(const QByteArray &method, const QUrl &url) const
 {
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", kAccept);
-    request.setRawHeader("User-Agent", kUserAgent);
-    if (url.scheme() == u"https")
-        request.setSslConfiguration(verifyingSsl(m_options.extraCaFile));
-    return request;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray head = method + ' ' + target + " HTTP/1.1\r\nAccept: " + kAccept +
+                      "\r\nUser-Agent: " + kUserAgent + "\r\n";
+    QList<QByteArray> cookies;
+    for (const QNetworkCookie &cookie : m_cookies->cookiesForUrl(url))
+        cookies << cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+    if (!cookies.isEmpty())
+        head += "Cookie: " + cookies.join("; ") + "\r\n";
+    return head;
+}
+
+// One request on a connection of its own that ends with the exchange: a server that floods or
+// stalls is cut at the header bound, the answer bound or the time-out, and holds up nothing
+// after it. No proxy, no redirect.
+QByteArray HttpClient::exchange(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                qint64 maxBytes)
+{
+    const bool https = url.scheme() == u"https";
+    if (!https && url.scheme() != u"http")
+        throw Error(transportFailure(url, QStringLiteral("http でも https でもありません")));
+    std::optional<QSslConfiguration> tls;
+    if (https)
+        tls = verifyingSsl(m_options.extraCaFile);
+
+    BusyScope busy(m_busy);
+    QByteArray head = requestHead(method, url);
+    if (!body.isEmpty())
+        head += "Content-Type: application/x-www-form-urlencoded\r\n";
+    QString failure;
+    const std::optional<ExchangeAnswer> answer = runHttpExchange(
+        url, head, body, tls, {m_options.timeoutMs, kMaxHeaderBytes, maxBytes}, failure);
+    if (!answer)
+        throw Error(transportFailure(url, failure));
+    for (const QByteArray &setCookie : answer->values("set-cookie"))
+        m_cookies->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url);
+    if (const QString refused = refusedStatus(*answer, url); !refused.isEmpty()) {
+        if (answer->status >= 400)
+            throw HttpStatusError(transportFailure(url, refused), answer->status);
+        throw Error(transportFailure(url, refused));
+    }
+    return answer->body;
 }
 
 QByteArray HttpClient::post(const QUrl &url, const QByteArray &formBody)
 {
-    QNetworkRequest form = request(url);
-    form.setHeader(QNetworkRequest::ContentTypeHeader,
-                   QByteArrayLiteral("application/x-www-form-urlencoded"));
-
-    BusyScope busy(m_busy);
-    std::unique_ptr<QNetworkReply> reply(m_manager->post(form, formBody));
-    return waitForAnswer(*reply, url);
+    return exchange("POST", url, formBody, m_options.maxAnswerBytes);
 }
 
-QByteArray HttpClient::waitForAnswer(QNetworkReply &reply, const QUrl &url)
+QByteArray HttpClient::get(const QUrl &url, qint64 maxBytes)
 {
-    QString failure;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        failure = QStringLiteral("%1 秒以内に応答がありません").arg(m_options.timeoutMs / 1000.0);
-        reply.abort();
-    });
-    QObject::connect(&reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received) {
-        if (received > m_options.maxAnswerBytes && failure.isEmpty()) {
-            failure = QStringLiteral("応答が %1 バイトを超えました").arg(m_options.maxAnswerBytes);
-            reply.abort();
-        }
-    });
-    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(m_options.timeoutMs);
-    if (!reply.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply.isFinished() && failure.isEmpty()) {
-        // The thread's event loops were told to end (the uploader stopping): no answer.
-        failure = QStringLiteral("中断しました");
-        reply.abort();
-    }
-
-    if (!failure.isEmpty())
-        throw Error(transportFailure(url, failure));
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply.error() != QNetworkReply::NoError) {
-        const QString reason =
-            status >= 400
-                ? QStringLiteral("HTTP %1 %2")
-                      .arg(status)
-                      .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                : reply.errorString();
-        throw Error(transportFailure(url, reason));
-    }
-    if (status >= 400)
-        throw Error(transportFailure(url, QStringLiteral("HTTP %1").arg(status)));
-    return reply.readAll();
-}
-
-std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> HttpClient::startGet(const QUrl &url)
-{
-    return {m_manager->get(request(url)), [](QNetworkReply *reply) { reply->deleteLater(); }};
+    return exchange("GET", url, QByteArray(), maxBytes);
 }
 
 } // namespace velmora

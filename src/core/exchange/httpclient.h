@@ -1,18 +1,28 @@
 #pragma once
 
+#include "core/common/error.h"
 #include "core/exchange/httptransport.h"
 
-#include <QNetworkRequest>
 #include <QString>
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QNetworkCookieJar;
 
 namespace velmora {
 
 class BusyIndicator;
+
+// The server answered with an HTTP error status (4xx or 5xx).
+class HttpStatusError : public Error
+{
+public:
+    HttpStatusError(const QString &message, int status) : Error(message), m_status(status) {}
+    int status() const noexcept { return m_status; }
+
+private:
+    int m_status;
+};
 
 // How requests are bounded and verified.
 struct HttpOptions {
@@ -22,9 +32,9 @@ struct HttpOptions {
 };
 
 // The terminal's HTTP client: one per run, so cookies the server sets go back with every later
-// request. No proxy, no authentication. The caller waits for the answer: the request runs in a
-// local event loop that takes no user input (so nothing re-enters the command line that asked),
-// while timers and painting go on and the busy indicator shows.
+// request. No proxy, no authentication, no redirects followed. The caller waits for the answer:
+// the request runs in a local event loop that takes no user input (so nothing re-enters the
+// command line that asked), while timers and painting go on and the busy indicator shows.
 class HttpClient : public HttpTransport
 {
 public:
@@ -33,24 +43,23 @@ public:
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
-    // New options apply to new connections only: open ones are closed when the trusted
-    // certificates change.
     void setOptions(const HttpOptions &options);
     const HttpOptions &options() const { return m_options; }
     void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 
     QByteArray post(const QUrl &url, const QByteArray &formBody) override;
 
-    // Starts a GET with the client's headers, certificates and cookies for a caller that takes
-    // the body as it arrives (downloads of pictures and PDF files) and waits for it itself.
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> startGet(const QUrl &url);
-    BusyIndicator *busyIndicator() const { return m_busy; }
+    // The whole body of a GET (a picture or PDF file for the downloader), under the time-out,
+    // the header bound and `maxBytes`, on a connection of its own. Throws velmora::Error as
+    // post does.
+    QByteArray get(const QUrl &url, qint64 maxBytes);
 
 private:
-    QNetworkRequest request(const QUrl &url) const;
-    QByteArray waitForAnswer(QNetworkReply &reply, const QUrl &url);
+    QByteArray requestHead(const QByteArray &method, const QUrl &url) const;
+    QByteArray exchange(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                        qint64 maxBytes);
 
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<QNetworkCookieJar> m_cookies;
     HttpOptions m_options;
     BusyIndicator *m_busy = nullptr;
 };

@@ -73,18 +73,35 @@ QString fileInFolder(const QString &folder, const QString &filePath, const QStri
     return file;
 }
 
+QString photoIdRefusal(const QString &photoId)
+{
+    // A photo ID names one file of the folder itself, never a sub-folder or another disk.
+    if (photoId.trimmed().isEmpty())
+        return QStringLiteral("空の ID");
+    if (photoId.contains(u'/') || photoId.contains(u'\\'))
+        return QStringLiteral("/ や \\ を含む ID");
+    if (photoId == u".." || namesAnotherDisk(photoId) || photoId.contains(QChar(u'\0')))
+        return QStringLiteral(".. やドライブ名");
+    return QString();
+}
+
+QString writableFileInFolder(const QString &folder, const QString &filePath,
+                             const QString &folderKind)
+{
+    const QString file = fileInFolder(folder, filePath, folderKind);
+    requireNoLinkOnTheWay(file, folder, folderKind);
+    return file;
+}
+
 QString photoFile(const QString &imageFolder, const QString &photoId)
 {
-    // A photo ID names one file of the folder itself, never a sub-folder: a separator of either
-    // kind is refused before the folder rules see it.
-    if (photoId.trimmed().isEmpty() || photoId.contains(u'/') || photoId.contains(u'\\') ||
-        photoId == u"..") {
-        throw Error(QStringLiteral("写真 ID '%1' は使えません (空の ID、/ や \\ を含む ID、.. は"
-                                   "画像フォルダー %2 のファイル名になりません)")
-                        .arg(photoId, imageFolder));
+    if (const QString refusal = photoIdRefusal(photoId); !refusal.isEmpty()) {
+        throw Error(QStringLiteral("写真 ID '%1' は使えません (%2: 画像フォルダー %3 のファイル名に"
+                                   "なりません)")
+                        .arg(photoId, refusal, imageFolder));
     }
-    return fileInFolder(imageFolder, photoId + QStringLiteral(".jpg"),
-                        QStringLiteral("画像フォルダー"));
+    return writableFileInFolder(imageFolder, photoId + QStringLiteral(".jpg"),
+                                QStringLiteral("画像フォルダー"));
 }
 
 QString existingFile(const QString &file)

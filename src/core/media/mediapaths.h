@@ -28,9 +28,19 @@ QString slashPath(const QString &filePath);
 // through a link to a place outside the folder. `folderKind` names the folder in the message.
 QString fileInFolder(const QString &folder, const QString &filePath, const QString &folderKind);
 
-// The picture file of a photo or note: photo ID + ".jpg" right in the picture folder. Throws
-// velmora::Error naming the ID for an empty ID, one with a path separator, "..", a drive letter or
-// a NUL, and one whose file would resolve through a link outside the folder.
+// A file below `folder` that is about to be written (a download, a photo, a note): as
+// fileInFolder, and also refused when a symbolic link lies on the way from the folder to the
+// file or is the file, one that leads nowhere included.
+QString writableFileInFolder(const QString &folder, const QString &filePath,
+                             const QString &folderKind);
+
+// Why the terminal refuses a photo ID (empty, a path separator of either kind, ".." or a drive
+// letter), or an empty text for an ID it takes.
+QString photoIdRefusal(const QString &photoId);
+
+// The picture file of a photo or note: photo ID + ".jpg" right in the picture folder, about to
+// be written. Throws velmora::Error naming the ID for an empty ID, one with a path separator,
+// "..", a drive letter or a NUL, and one whose file is a symbolic link.
 QString photoFile(const QString &imageFolder, const QString &photoId);
 
 // The file itself, when it exists as a file. Throws velmora::Error naming it otherwise.

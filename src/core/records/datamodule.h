@@ -44,12 +44,14 @@ public:
     QSqlDatabase mysql() const;
     bool mysqlConnected() const;
 
-    // Shown around every exchange with the server (connecting and each query); null shows
-    // nothing. The indicator must outlive the module or be reset first.
+    // Shown around every exchange with the server (connecting and each query) and while a write
+    // waits for the local database's lock; null shows nothing. The indicator must outlive the
+    // module or be reset first.
     void setBusyIndicator(BusyIndicator *indicator)
     {
         m_busy = indicator;
         m_http.setBusyIndicator(indicator);
+        m_sqlite->setBusyIndicator(indicator);
     }
     // The run's HTTP client for the server scripts (its cookies last for the run).
     HttpClient &http() { return m_http; }

@@ -31,6 +31,17 @@ const QString CreateAuditTableSql =
 const QString CreateAuditUnsentIndexSql =
     QStringLiteral("create index vmAuditUnsent on vmAudit (Seq) where StsSend1='0';");
 
+// The upload's own state in the file. The index finds unsent records without reading the
+// others, however many the file holds. Refused rows are named by their table and row ID (the
+// files are never vacuumed, so row IDs stay) with the server's reason; they stay unsent.
+const QString CreateUnsentIndexSql =
+    QStringLiteral("create index vmDataUnsent on vmData (StsSend1) where StsSend1='0';");
+const QString CreateUploadTablesSql = QStringLiteral(
+    "create table vmUploadState (Name text primary key, Value text not null);"
+    "create table vmUploadRefused (TableName text not null, RowID integer not null, "
+    "Reason text not null, DateRefused text not null, primary key (TableName, RowID));"
+    "create table vmPictureSent (Sha256 text primary key, DateSent text not null);");
+
 // Each step brings a file from the version before it to its own; a later version adds its
 // step here (an added column, a table) and existing rows stay as they are.
 struct Step {
@@ -58,9 +69,27 @@ void createAuditTable(SqliteDatabase &db)
     db.exec(CreateAuditUnsentIndexSql);
 }
 
+bool hasColumn(SqliteDatabase &db, const QString &table, const QString &column)
+{
+    SqliteStatement select =
+        db.prepare(QStringLiteral("select 1 from pragma_table_info(?1) where name=?2"));
+    select.bind(1, table);
+    select.bind(2, column);
+    return select.step();
+}
+
+void createUploadTables(SqliteDatabase &db)
+{
+    // A vmData of another program without the sending columns has nothing to upload.
+    if (hasColumn(db, QStringLiteral("vmData"), QStringLiteral("StsSend1")))
+        db.exec(CreateUnsentIndexSql);
+    db.exec(CreateUploadTablesSql);
+}
+
 const Step kSteps[] = {
     {1, &createRecordTable},
     {2, &createAuditTable},
+    {3, &createUploadTables},
 };
 
 } // namespace

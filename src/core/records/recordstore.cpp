@@ -29,14 +29,19 @@ const QString UpsertSql = QStringLiteral(
     "StsSend2='0',DevID='',PsnEnt=excluded.PsnEnt,DateEnt='',TimeEnt='',"
     "RsnCode=excluded.RsnCode;");
 
-// One row of the history for every write, with the value the row held before (NULL when the
-// write creates it). Runs before the upsert, in the same transaction.
+// One row of the history for every write that creates the row or changes its value, its shown
+// text or its parameters, with what the row held before (NULL when the write creates it). A
+// cell left again with the value it has (an empty cell passed through, a switch while a cell
+// has the focus) is written but says nothing new. Runs before the upsert, in the same
+// transaction.
 const QString AuditSql = QStringLiteral(
     "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,"
     "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt) "
     "select ?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15 "
     "from (select 1) left join vmData old on old.DocID=?5 and old.DocVer=?6 and old.KeyDat=?7 "
-    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10;");
+    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10 "
+    "where old.DocID is null or old.Dat is not ?11 or old.DataFmt is not ?12 "
+    "or old.ParamId is not ?13 or old.Param is not ?14;");
 
 const QString FindRecordSql = QStringLiteral(
     "select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)and(ScrnID=?4) limit 1;");
@@ -69,6 +74,25 @@ int storedInt(const SqliteStatement &select, int column)
 }
 
 } // namespace
+
+StoredCellValue storedCellValue(const SqliteStatement &select, int first)
+{
+    StoredCellValue loaded;
+    loaded.row = storedInt(select, first);
+    loaded.column = storedInt(select, first + 1);
+    loaded.cnt = storedInt(select, first + 2);
+    loaded.data = select.text(first + 3);
+    loaded.dataDefault = select.text(first + 4);
+    loaded.dataFormatted = select.text(first + 5);
+    loaded.cmdID = storedInt(select, first + 6);
+    loaded.cmd = select.text(first + 7);
+    loaded.devId = select.text(first + 8);
+    loaded.person = select.text(first + 9);
+    loaded.dateInputted = select.text(first + 10);
+    loaded.timeInputted = select.text(first + 11);
+    loaded.rc = select.text(first + 12);
+    return loaded;
+}
 
 RecordStore::RecordStore(SqliteDatabase &db, EntryModel &model)
     : m_db(db), m_model(model), m_terminalId(QSysInfo::machineHostName())
@@ -188,35 +212,13 @@ void RecordStore::upsert(int row, int column, const QString &key, int paramId, c
     upsert.run();
 }
 
-std::optional<StoredValue> RecordStore::loadedRow(const SqliteStatement &select) const
-{
-    StoredValue loaded;
-    loaded.row = storedInt(select, 0);
-    loaded.column = storedInt(select, 1);
-    // A row from elsewhere may name a place outside the grid; it has nowhere to go.
-    if (!CellGrid::inBounds(loaded.row, loaded.column))
-        return std::nullopt;
-    loaded.cnt = storedInt(select, 2);
-    loaded.data = select.text(3);
-    loaded.dataDefault = select.text(4);
-    loaded.dataFormatted = select.text(5);
-    loaded.cmdID = storedInt(select, 6);
-    loaded.cmd = select.text(7);
-    loaded.devId = select.text(8);
-    loaded.person = select.text(9);
-    loaded.dateInputted = select.text(10);
-    loaded.timeInputted = select.text(11);
-    loaded.rc = select.text(12);
-    return loaded;
-}
-
-std::vector<StoredValue> RecordStore::read()
+std::vector<StoredCellValue> RecordStore::read()
 {
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
         return {};
     const EntryFormState &form = m_model.state();
-    std::vector<StoredValue> rows;
+    std::vector<StoredCellValue> rows;
     try {
         SqliteStatement &select = statement(m_selectRecord, SelectRecordSql);
         const SqliteStatement::Use use(select);
@@ -225,8 +227,10 @@ std::vector<StoredValue> RecordStore::read()
         select.bind(3, key);
         select.bind(4, form.ScrnID);
         while (select.step()) {
-            if (auto loaded = loadedRow(select))
-                rows.push_back(std::move(*loaded));
+            StoredCellValue loaded = storedCellValue(select);
+            // A row from elsewhere may name a place outside the grid; it has nowhere to go.
+            if (CellGrid::inBounds(loaded.row, loaded.column))
+                rows.push_back(std::move(loaded));
         }
     } catch (const SqliteError &error) {
         throwStoreFailure(m_db, error, QStringLiteral("から記録を読み込めません"));

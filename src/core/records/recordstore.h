@@ -11,8 +11,9 @@ namespace velmora {
 
 class EntryModel;
 
-// One stored value of a record as read back: where it goes and what it holds.
-struct StoredValue {
+// One stored value of a record as read back: the grid place it was written from and what the
+// cell holds.
+struct StoredCellValue {
     int row = 0;
     int column = 0;
     int cnt = 0;
@@ -27,6 +28,10 @@ struct StoredValue {
     QString timeInputted;
     QString rc;
 };
+
+// The stored values of a vmData row whose select names RowNum, ColNum, Cnt, Dat, DataDef, DataFmt,
+// ParamId, Param, DevID, PsnEnt, DateEnt, TimeEnt, RsnCode in that order from column `first`.
+StoredCellValue storedCellValue(const SqliteStatement &select, int first = 0);
 
 // The local record table vmData: one row per document, version, record key, screen, cell
 // address and history count. Every committed value is written at once and is on the disk when
@@ -68,13 +73,12 @@ public:
     // Every stored value of the current record that has a place in the grid, in ascending count
     // per address, so that the highest count comes last (nothing when the key is empty). Throws
     // velmora::Error when the file is unreadable.
-    std::vector<StoredValue> read();
+    std::vector<StoredCellValue> read();
 
 private:
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
     void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
-    std::optional<StoredValue> loadedRow(const SqliteStatement &select) const;
 
     SqliteDatabase &m_db;
     EntryModel &m_model;

@@ -1,5 +1,11 @@
 #include "core/records/sqlitedatabase.h"
 
+#include "core/common/busyindicator.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -32,29 +38,45 @@ QString SqliteError::reason() const
 
 SqliteDatabase::SqliteDatabase(const QString &path, const QByteArray &vfs) : m_path(path)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    applyDurabilitySettings();
+}
+
+SqliteDatabase::SqliteDatabase(const QString &path, ReadOnly) : m_path(path)
+{
+    open(SQLITE_OPEN_READONLY, {});
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openForReading(const QString &path)
+{
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(path, ReadOnly{}));
+}
+
+void SqliteDatabase::open(int flags, const QByteArray &vfs)
+{
+    const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &m_db, flags,
                                    vfs.isEmpty() ? nullptr : vfs.constData());
     if (rc != SQLITE_OK) {
         const QString message =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(path, message), rc,
-                          message);
+        throw SqliteError(QStringLiteral("データベース %1 を開けません: %2").arg(m_path, message),
+                          rc, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
-    applyDurabilitySettings();
 }
 
 // Every value the worker commits must survive a crash of the program and a loss of power once
 // the write has returned. synchronous=FULL makes each commit wait for the disk; the write-ahead
 // log needs one flush per commit (a rollback journal needs several) and lets other programs read
-// the file without ever blocking the terminal's writes. The busy timeout is short because all
-// work runs on the screen's thread: a lock held by another program becomes an error message.
+// the file without ever blocking the terminal's writes. The wait for a lock is short because all
+// work runs on the screen's thread: a lock held by another program becomes an error message; the
+// screen's own connection waits longer, with the wait cursor (setBusyIndicator).
 void SqliteDatabase::applyDurabilitySettings()
 {
-    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    sqlite3_busy_handler(m_db, &SqliteDatabase::waitForLock, this);
     exec(QStringLiteral("PRAGMA synchronous=FULL;"));
     if (isReadOnly())
         return; // the journal mode is part of the file; a read-only file keeps its own
@@ -103,10 +125,39 @@ void SqliteDatabase::fail(const QString &what) const
                       what);
 }
 
+// Waits in short naps for the lock another connection holds, and shows the busy indicator
+// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over.
+int SqliteDatabase::waitForLock(void *self, int count)
+{
+    auto *db = static_cast<SqliteDatabase *>(self);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count == 0) {
+        db->m_waitStarted = now;
+        if (db->m_busy && !db->m_busyShown) {
+            db->m_busyShown = true;
+            db->m_busy->busyBegin();
+        }
+    }
+    const int limit = db->m_busy ? IndicatedWaitMs : BusyTimeoutMs;
+    if (now - db->m_waitStarted >= limit)
+        return 0;
+    sqlite3_sleep(std::min(count + 1, 20));
+    return 1;
+}
+
+void SqliteDatabase::endLockWait() noexcept
+{
+    if (!m_busyShown)
+        return;
+    m_busyShown = false;
+    m_busy->busyEnd();
+}
+
 void SqliteDatabase::exec(const QString &sql)
 {
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    endLockWait();
     if (rc != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : lastError();
         sqlite3_free(message);
@@ -165,9 +216,17 @@ void SqliteStatement::bind(int index, qint64 value)
     check(sqlite3_bind_int64(m_stmt, index, value), "bind");
 }
 
+void SqliteStatement::bind(int index, const SqliteValue &value)
+{
+    check(value.handle() ? sqlite3_bind_value(m_stmt, index, value.handle())
+                         : sqlite3_bind_null(m_stmt, index),
+          "bind");
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
+    m_db->endLockWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -229,6 +288,51 @@ QVariant SqliteStatement::value(int column) const
     default:
         return QVariant(text(column));
     }
+}
+
+SqliteValue SqliteStatement::stored(int column) const
+{
+    sqlite3_value *copy = sqlite3_value_dup(sqlite3_column_value(m_stmt, column));
+    if (!copy)
+        throw SqliteError(QStringLiteral("データベース %1: 値を読めません").arg(m_db->path()),
+                          SQLITE_NOMEM, QStringLiteral("out of memory"));
+    return SqliteValue(copy);
+}
+
+void SqliteValue::Free::operator()(sqlite3_value *value) const noexcept
+{
+    sqlite3_value_free(value);
+}
+
+bool SqliteValue::isNull() const
+{
+    return !m_value || sqlite3_value_type(m_value.get()) == SQLITE_NULL;
+}
+
+bool SqliteValue::isInteger() const
+{
+    return m_value && sqlite3_value_type(m_value.get()) == SQLITE_INTEGER;
+}
+
+qint64 SqliteValue::integer() const
+{
+    return m_value ? sqlite3_value_int64(m_value.get()) : 0;
+}
+
+double SqliteValue::real() const
+{
+    return m_value ? sqlite3_value_double(m_value.get()) : 0.0;
+}
+
+QByteArray SqliteValue::bytes() const
+{
+    if (isNull())
+        return QByteArray();
+    const int type = sqlite3_value_type(m_value.get());
+    const void *data = type == SQLITE_BLOB
+                           ? sqlite3_value_blob(m_value.get())
+                           : static_cast<const void *>(sqlite3_value_text(m_value.get()));
+    return QByteArray(static_cast<const char *>(data), sqlite3_value_bytes(m_value.get()));
 }
 
 } // namespace velmora

@@ -10,10 +10,35 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace velmora {
 
+class BusyIndicator;
 class SqliteStatement;
+
+// A copy of one stored value with its own type (NULL, integer, real, text or blob), kept
+// beyond the statement that read it: binding it again compares or stores the very same bytes.
+class SqliteValue
+{
+public:
+    SqliteValue() = default;
+    explicit SqliteValue(sqlite3_value *copy) : m_value(copy, Free{}) {}
+
+    bool isNull() const;
+    bool isInteger() const;
+    qint64 integer() const;
+    double real() const;
+    // The stored bytes of a text or blob, as they are (not necessarily UTF-8).
+    QByteArray bytes() const;
+    sqlite3_value *handle() const { return m_value.get(); }
+
+private:
+    struct Free {
+        void operator()(sqlite3_value *value) const noexcept;
+    };
+    std::shared_ptr<sqlite3_value> m_value;
+};
 
 // A failure reported by SQLite: the message names the file; code() is SQLite's extended result
 // code, so callers can tell a read-only file, a lock or a full disk from other faults.
@@ -39,17 +64,25 @@ private:
 // SQLite's own message and the file's name.
 //
 // Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
-// that returns has reached the disk) and a short busy timeout, so a lock held by another program
-// ends in an error instead of a frozen screen. docs/records.md explains the choice.
+// that returns has reached the disk) and a short wait for another connection's lock, so a lock held
+// by another program ends in an error instead of a frozen screen. docs/records.md explains the
+// choice.
 class SqliteDatabase
 {
 public:
     static constexpr int BusyTimeoutMs = 1000;
+    // How long a connection with a busy indicator waits for another connection's write lock
+    // (the uploader's marking lasts milliseconds; another program may hold it longer).
+    static constexpr int IndicatedWaitMs = 10000;
 
     // Opens (and creates) the database file. A file that cannot be written opens read-only:
     // reading works and every write fails with SQLITE_READONLY. `vfs` names a registered SQLite
     // file layer to open it through (a simulated disk in tests); empty means SQLite's default.
     explicit SqliteDatabase(const QString &path, const QByteArray &vfs = {});
+
+    // Opens an existing file only for reading, as tools that inspect a terminal's database do:
+    // a missing file throws instead of being created, and the file keeps its journal mode.
+    static std::unique_ptr<SqliteDatabase> openForReading(const QString &path);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -70,12 +103,26 @@ public:
     // Rolls back a transaction that a failed statement left open; does nothing otherwise.
     void rollbackIfOpen() noexcept;
 
+    // Shown while a statement waits for another connection's lock; with it the wait lasts up to
+    // IndicatedWaitMs instead of BusyTimeoutMs. Null waits the short time without showing. The
+    // indicator must outlive the connection or be reset first.
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+    // Ends the indicator a wait began; statements call it when they return.
+    void endLockWait() noexcept;
+
 private:
+    struct ReadOnly {};
+    SqliteDatabase(const QString &path, ReadOnly);
+    void open(int flags, const QByteArray &vfs);
     void applyDurabilitySettings();
     [[noreturn]] void fail(const QString &what) const;
+    static int waitForLock(void *self, int count);
 
     QString m_path;
     sqlite3 *m_db = nullptr;
+    BusyIndicator *m_busy = nullptr;
+    bool m_busyShown = false;
+    qint64 m_waitStarted = 0;
 };
 
 // A prepared statement with bound values, finalised when the object goes.
@@ -90,6 +137,7 @@ public:
     // Binds by 1-based position. A null QString binds as an empty text, not NULL.
     void bind(int index, const QString &value);
     void bind(int index, qint64 value);
+    void bind(int index, const SqliteValue &value);
 
     // Steps once: true when a row is ready, false when done.
     bool step();
@@ -118,6 +166,8 @@ public:
     QString text(int column) const; // NULL reads as an empty text
     qint64 integer(int column) const;
     QVariant value(int column) const;
+    // The column's value as stored, with its type.
+    SqliteValue stored(int column) const;
 
 private:
     void check(int rc, const char *what) const;

@@ -14,6 +14,13 @@ enum class Acceptance {
     Closed,    // the box went away without either button
 };
 
+// How the worker answered a Yes/No question.
+enum class QuestionAnswer {
+    Yes,
+    No,
+    Closed, // Escape or the window's close box: neither button
+};
+
 // Results of the approval dialog.
 inline constexpr int APPROVAL_APPROVED = 1;
 inline constexpr int APPROVAL_CANCELLED = 2;
@@ -43,9 +50,9 @@ public:
     virtual ~Dialogs() = default;
 
     // A Yes/No question centred on the screen; the buttons may carry other captions (empty
-    // captions keep the usual Yes and No).
-    virtual bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                          const QString &noCaption = QString()) = 0;
+    // captions keep the usual Yes and No). A box closed without either button says so.
+    virtual QuestionAnswer askYesNo(const QString &message, const QString &yesCaption = QString(),
+                                    const QString &noCaption = QString()) = 0;
     // A titled Yes/No warning whose default button is No.
     virtual bool askWarning(const QString &title, const QString &message) = 0;
     // A modal information message.

@@ -18,6 +18,9 @@ TransportAnswer HttpUploadTransport::post(const QString &script, const QByteArra
     try {
         answer.body = m_client->post(m_base.resolved(QUrl(script)), formBody);
         answer.delivered = true;
+    } catch (const HttpStatusError &e) {
+        answer.failure = e.message();
+        answer.tooLarge = e.status() == 413;
     } catch (const Error &e) {
         answer.failure = e.message();
     }

@@ -1,62 +1,119 @@
 #include "core/upload/uploader.h"
 
 #include "core/common/error.h"
-#include "core/exchange/formencoding.h"
+#include "core/media/mediapaths.h"
 #include "core/records/recordschema.h"
-#include "core/upload/uploadbatch.h"
 #include "core/upload/uploadtransport.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 
 namespace velmora {
 namespace {
 
-constexpr QChar Stx(2);
-constexpr QChar Etx(3);
+constexpr char Stx = '\x02';
+constexpr char Etx = '\x03';
+// Room in a request's body for the key and the signature beside the batch.
+constexpr qint64 KeyRoom = 1024;
 
 // The payload between the first STX and the first ETX after it; null when framing is missing.
-QString payload(const QByteArray &body)
+QByteArray payload(const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
-    const qsizetype start = text.indexOf(Stx);
-    const qsizetype end = start < 0 ? -1 : text.indexOf(Etx, start + 1);
+    const qsizetype start = body.indexOf(Stx);
+    const qsizetype end = start < 0 ? -1 : body.indexOf(Etx, start + 1);
     if (end < 0)
-        return QString();
-    return text.mid(start + 1, end - start - 1);
+        return QByteArray();
+    return body.mid(start + 1, end - start - 1);
 }
 
-QString framedJson(const QByteArray &json)
+QString refusedReason(const QByteArray &code)
 {
-    return Stx + QString::fromUtf8(json) + Etx;
+    return QStringLiteral("サーバーが受け付けませんでした（%1）").arg(QString::fromUtf8(code));
+}
+
+// A picture file as it is now: its bytes and their SHA-256, or nothing when there is none.
+struct PictureFile {
+    QByteArray bytes;
+    QString sha256;
+};
+
+std::optional<PictureFile> readPicture(const QString &folder, const QString &photoId)
+{
+    QString path;
+    try {
+        path = photoFile(folder, photoId);
+    } catch (const Error &) {
+        return std::nullopt; // an ID that names no file of the folder: no picture to send
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    PictureFile picture{file.readAll(), {}};
+    picture.sha256 = QString::fromLatin1(
+        QCryptographicHash::hash(picture.bytes, QCryptographicHash::Sha256).toHex());
+    return picture;
 }
 
 } // namespace
 
-Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, QString script,
-                   QString terminalId)
-    : m_db(db), m_transport(transport), m_script(std::move(script)),
-      m_terminalId(std::move(terminalId))
+struct Uploader::Sent {
+    bool ok = true;
+    int marked = 0;
+    int refused = 0;
+    QString failure;
+
+    Sent &operator+=(const Sent &other)
+    {
+        ok = ok && other.ok;
+        marked += other.marked;
+        refused += other.refused;
+        if (failure.isEmpty())
+            failure = other.failure;
+        return *this;
+    }
+    static Sent failed(const QString &why) { return {false, 0, 0, why}; }
+};
+
+Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
+                   UploadTarget target)
+    : m_db(db), m_transport(transport), m_signer(signer), m_target(std::move(target)), m_ledger(db)
 {}
 
 UploadRun Uploader::run()
 {
     UploadRun total;
     try {
-        // The history table may be newer than the file (no entry screen opened since an update).
+        // The tables may be newer than the file (no entry screen opened since an update).
         RecordSchema::upgrade(m_db);
         for (;;) {
-            const UploadRun batch = sendBatch();
-            total.marked += batch.marked;
-            if (!batch.succeeded) {
-                total.failure = batch.failure;
+            UploadBatch batch =
+                UploadBatch::readUnsent(m_db, m_target.batchRows, m_target.batchBytes - KeyRoom);
+            if (batch.isEmpty())
+                break;
+            int pictureRefusals = 0;
+            const QString pictureFailure = sendPictures(batch, pictureRefusals);
+            total.refused += pictureRefusals;
+            if (!pictureFailure.isEmpty()) {
+                total.failure = pictureFailure;
                 return total;
             }
-            if (batch.marked == 0)
+            const Sent sent = batch.isEmpty() ? Sent{} : send(batch);
+            total.marked += sent.marked;
+            total.refused += sent.refused;
+            if (!sent.ok) {
+                total.failure = sent.failure;
+                return total;
+            }
+            if (sent.marked + sent.refused + pictureRefusals == 0)
                 break;
         }
+        m_ledger.setLastSuccess(QDateTime::currentDateTime());
     } catch (const Error &error) {
         total.failure = error.message();
         return total;
@@ -65,32 +122,133 @@ UploadRun Uploader::run()
     return total;
 }
 
-UploadRun Uploader::sendBatch()
+Uploader::Sent Uploader::send(const UploadBatch &batch)
 {
-    UploadRun result;
-    const UploadBatch batch = UploadBatch::readUnsent(m_db, BatchRows);
-    if (batch.isEmpty()) {
-        result.succeeded = true;
-        return result;
-    }
-    const QJsonObject key{{QStringLiteral("terminal"), m_terminalId}};
-    const QByteArray body = keyValueBody(
-        framedJson(QJsonDocument(key).toJson(QJsonDocument::Compact)), framedJson(batch.toJson()));
-    const TransportAnswer answer = m_transport.post(m_script, body);
+    const TransportAnswer answer =
+        m_transport.post(m_target.script, m_signer.body({}, batch.toJson()));
     if (!answer.delivered) {
-        result.failure = answer.failure;
-        return result;
+        if (answer.tooLarge)
+            return narrow(batch, QStringLiteral("サーバーには大きすぎます（HTTP 413）"));
+        return Sent::failed(answer.failure);
     }
-    const QString code = payload(answer.body);
-    if (code != u"C") {
-        result.failure = code.isNull()
-                             ? QStringLiteral("サーバーの応答が読めません")
-                             : QStringLiteral("サーバーが受け付けませんでした（%1）").arg(code);
-        return result;
+    const QByteArray code = payload(answer.body);
+    if (code == "C")
+        return {true, m_ledger.markSent(batch, QDateTime::currentDateTime()), 0, {}};
+    if (code.startsWith('R'))
+        return setAsideListed(batch, QString::fromUtf8(code.mid(1)));
+    if (code == "E")
+        return narrow(batch, refusedReason(code));
+    if (code == "A")
+        return Sent::failed(QStringLiteral("サーバーがこの端末を認めませんでした（A）"));
+    return Sent::failed(code.isNull() ? QStringLiteral("サーバーの応答が読めません")
+                                      : refusedReason(code));
+}
+
+// The server refused the whole request: halves find the rows it refuses; a single row is
+// set aside with the reason.
+Uploader::Sent Uploader::narrow(const UploadBatch &batch, const QString &reason)
+{
+    if (batch.size() <= 1)
+        return setAsideAll(batch, reason);
+    const auto [first, second] = batch.split();
+    Sent sent = send(first);
+    if (sent.ok)
+        sent += send(second);
+    return sent;
+}
+
+Uploader::Sent Uploader::setAsideAll(const UploadBatch &batch, const QString &reason)
+{
+    std::vector<std::pair<const UploadRow *, QString>> records;
+    std::vector<std::pair<const UploadRow *, QString>> audit;
+    for (const UploadRow &row : batch.records)
+        records.emplace_back(&row, reason);
+    for (const UploadRow &row : batch.audit)
+        audit.emplace_back(&row, reason);
+    m_ledger.setAside(records, audit, QDateTime::currentDateTime());
+    return {true, 0, int(batch.size()), {}};
+}
+
+// "R" + {"records": [[index, reason], ...], "audit": [...]}: every other row was stored.
+Uploader::Sent Uploader::setAsideListed(const UploadBatch &batch, const QString &answer)
+{
+    const QJsonObject listed = QJsonDocument::fromJson(answer.toUtf8()).object();
+    UploadBatch stored = batch;
+    std::vector<std::pair<const UploadRow *, QString>> refused[2];
+    const std::pair<const char *, const std::vector<UploadRow> *> tables[2] = {
+        {"records", &batch.records}, {"audit", &batch.audit}};
+    std::vector<bool> isRefused[2] = {std::vector<bool>(batch.records.size()),
+                                      std::vector<bool>(batch.audit.size())};
+    for (int t = 0; t < 2; ++t) {
+        for (const QJsonValue &item : listed.value(QLatin1String(tables[t].first)).toArray()) {
+            const qint64 index = item.toArray().at(0).toInteger(-1);
+            if (index < 0 || index >= qint64(tables[t].second->size()) || isRefused[t][index])
+                continue;
+            isRefused[t][index] = true;
+            refused[t].emplace_back(&(*tables[t].second)[std::size_t(index)],
+                                    item.toArray().at(1).toString());
+        }
     }
-    result.marked = batch.markSent(m_db, QDateTime::currentDateTime());
-    result.succeeded = true;
-    return result;
+    if (refused[0].empty() && refused[1].empty())
+        return Sent::failed(QStringLiteral("サーバーの応答が読めません"));
+    stored.records.clear();
+    stored.audit.clear();
+    for (std::size_t i = 0; i < batch.records.size(); ++i)
+        if (!isRefused[0][i])
+            stored.records.push_back(batch.records[i]);
+    for (std::size_t i = 0; i < batch.audit.size(); ++i)
+        if (!isRefused[1][i])
+            stored.audit.push_back(batch.audit[i]);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_ledger.setAside(refused[0], refused[1], now);
+    return {true, m_ledger.markSent(stored, now), int(refused[0].size() + refused[1].size()), {}};
+}
+
+// Sends the pictures the batch's records name that the server does not have yet, and notes
+// their SHA-256 in the rows. A record whose picture the server refuses is set aside and leaves
+// the batch. Returns why the pictures could not go, or nothing.
+QString Uploader::sendPictures(UploadBatch &batch, int &refused)
+{
+    std::vector<UploadRow> kept;
+    std::vector<std::pair<const UploadRow *, QString>> setAside;
+    std::map<QString, QString> refusedPictures; // photo ID: reason
+    for (UploadRow &row : batch.records) {
+        if (row.photoId.isEmpty()) {
+            kept.push_back(std::move(row));
+            continue;
+        }
+        const std::optional<PictureFile> picture = readPicture(m_target.pictureFolder, row.photoId);
+        const bool known = refusedPictures.count(row.photoId) > 0;
+        if (picture && !known && !m_ledger.pictureSent(picture->sha256)) {
+            const QJsonObject key{{QStringLiteral("sha256"), picture->sha256},
+                                  {QStringLiteral("bytes"), qint64(picture->bytes.size())}};
+            const TransportAnswer answer = m_transport.post(
+                m_target.pictureScript, m_signer.body(key, picture->bytes.toBase64()));
+            const QByteArray code = answer.delivered ? payload(answer.body) : QByteArray();
+            if (code == "C") {
+                m_ledger.notePictureSent(picture->sha256, QDateTime::currentDateTime());
+            } else if (code == "E" || answer.tooLarge) {
+                refusedPictures[row.photoId] =
+                    QStringLiteral("写真 %1 をサーバーが受け付けませんでした").arg(row.photoId);
+            } else {
+                return answer.delivered ? refusedReason(code) : answer.failure;
+            }
+        }
+        if (picture && refusedPictures.count(row.photoId) == 0)
+            row.picture = picture->sha256;
+        kept.push_back(std::move(row));
+    }
+    batch.records.clear();
+    std::vector<UploadRow> aside;
+    for (UploadRow &row : kept) {
+        const auto found = refusedPictures.find(row.photoId);
+        (found == refusedPictures.end() ? batch.records : aside).push_back(std::move(row));
+    }
+    for (const UploadRow &row : aside)
+        setAside.emplace_back(&row, refusedPictures[row.photoId]);
+    m_ledger.setAside(setAside, {}, QDateTime::currentDateTime());
+    refused = int(aside.size());
+    return QString();
 }
 
 int Uploader::unsentRecords()

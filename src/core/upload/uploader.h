@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/upload/uploadledger.h"
+#include "core/upload/uploadsigner.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -13,35 +16,47 @@ class UploadTransport;
 // What the title screen shows of the uploader.
 struct UploadStatus {
     int unsentRecords = -1; // not yet counted
-    QDateTime lastSuccess;  // invalid until an upload has succeeded in this run
+    QDateTime lastSuccess;  // invalid until an upload has ever succeeded from this file
     QString lastFailure;    // empty after a success
+    RefusedRows refused;    // rows the server refused, set aside
 };
 
 // The result of one upload run.
 struct UploadRun {
-    bool succeeded = false; // every unsent row at the start was confirmed (or there was none)
+    bool succeeded = false; // every unsent row at the start was confirmed or refused
     int marked = 0;         // rows marked sent
+    int refused = 0;        // rows set aside as refused by the server
     QString failure;        // why not
 };
 
-// Sends the unsent rows of vmData and vmAudit to the upload script in batches and marks exactly
-// the rows the server confirmed. Works on a connection of its own; the transport may block.
-//
-// A batch travels as the form fields "Key" = STX + {"terminal": ID} + ETX and "Value" = STX +
-// the batch's JSON + ETX. The script answers STX "C" ETX once the batch is committed; anything
-// else leaves every row of the batch unsent, to be sent again.
+// Where the uploader sends to and how much at a time.
+struct UploadTarget {
+    QString script = QStringLiteral("upload.php");
+    QString pictureScript = QStringLiteral("picture.php");
+    QString pictureFolder; // the terminal's photo and note files
+    int batchRows = 200;   // of each table per request
+    // Form body of a request. PHP takes 8 MB by default and nginx 1 MB: a batch stays below both.
+    qint64 batchBytes = 1000000;
+};
+
+// Sends the unsent rows of vmData and vmAudit to the upload script in signed requests, each
+// bounded in rows and bytes, and marks exactly the rows the server stored. The pictures the
+// records name go first, once per content. A row the server refuses is set aside with the
+// reason (and stays unsent) instead of holding up the rows behind it. Works on a connection of
+// its own; the transport may block.
 class Uploader
 {
 public:
-    static constexpr int BatchRows = 200;
+    Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
+             UploadTarget target = {});
 
-    Uploader(SqliteDatabase &db, UploadTransport &transport, QString script, QString terminalId);
-
-    // Sends batches until no unsent row is left, a batch fails, or a batch marked nothing
-    // (each of its rows changed on the way: they go with the next run).
+    // Sends batches until no unsent row is left, a request fails, or a batch changed nothing
+    // (each of its rows was written again on the way: they go with the next run). A success is
+    // kept in the file as the last successful upload.
     UploadRun run();
 
     int unsentRecords();
+    UploadLedger &ledger() { return m_ledger; }
 
     // The wait before the next run: the interval after a success; after failures in a row a
     // back-off that starts short and doubles, never longer than the interval or ten minutes,
@@ -49,12 +64,18 @@ public:
     static std::chrono::seconds nextDelay(int failuresInARow, std::chrono::seconds interval);
 
 private:
-    UploadRun sendBatch();
+    struct Sent;
+    Sent send(const UploadBatch &batch);
+    Sent narrow(const UploadBatch &batch, const QString &reason);
+    Sent setAsideAll(const UploadBatch &batch, const QString &reason);
+    Sent setAsideListed(const UploadBatch &batch, const QString &answer);
+    QString sendPictures(UploadBatch &batch, int &refused);
 
     SqliteDatabase &m_db;
     UploadTransport &m_transport;
-    QString m_script;
-    QString m_terminalId;
+    UploadSigner &m_signer;
+    UploadTarget m_target;
+    UploadLedger m_ledger;
 };
 
 } // namespace velmora

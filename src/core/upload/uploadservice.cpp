@@ -82,7 +82,7 @@ UploadService::~UploadService()
 
 void UploadService::syncNow()
 {
-    m_thread->invoke("runNow");
+    m_thread->invoke("syncNow");
 }
 
 void UploadService::refresh()

@@ -16,8 +16,9 @@ class UploadTransport;
 // How the uploader is set up: from DatabaseInfo.Ini in the terminal, by hand in tests.
 struct UploadSettings {
     QString databasePath;
-    QString script;
+    UploadTarget target;
     QString terminalId;
+    QString keyFile; // the terminal's upload key
     std::chrono::seconds interval{60};
     // Makes the transport on the uploader's thread; it is used and destroyed there.
     std::function<std::unique_ptr<UploadTransport>()> makeTransport;
@@ -37,7 +38,8 @@ public:
     // Stops the thread; an upload on the way is abandoned unconfirmed (its rows stay unsent).
     ~UploadService() override;
 
-    // Starts an upload now (or right after the one running). Safe from any thread.
+    // Starts an upload now (or right after the one running), with the rows the server refused
+    // before tried once more. Safe from any thread.
     void syncNow();
     // Counts the unsent records again and reports them.
     void refresh();

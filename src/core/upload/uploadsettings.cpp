@@ -9,8 +9,10 @@ UploadSettings uploadSettingsFrom(const TerminalConfig &config)
 {
     UploadSettings settings;
     settings.databasePath = config.databasePath();
-    settings.script = config.UPLOADSCRIPT;
+    settings.target.script = config.UPLOADSCRIPT;
+    settings.target.pictureFolder = config.imageFolder();
     settings.terminalId = config.terminalId();
+    settings.keyFile = config.uploadKeyFile();
     settings.interval = std::chrono::seconds(config.uploadIntervalSeconds);
     const QUrl base(config.scriptFolderAddress());
     HttpOptions options;

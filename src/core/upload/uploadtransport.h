@@ -9,7 +9,8 @@ namespace velmora {
 struct TransportAnswer {
     bool delivered = false; // false: no answer (no connection, time-out, HTTP error status)
     QByteArray body;
-    QString failure; // why, when not delivered
+    QString failure;       // why, when not delivered
+    bool tooLarge = false; // not delivered because the server takes no request this large
 };
 
 // Sends a form body to a server script and waits for its answer. The uploader's only way out;

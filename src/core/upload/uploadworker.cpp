@@ -1,15 +1,29 @@
 #include "core/upload/uploadworker.h"
 
+#include "core/records/recordschema.h"
 #include "core/upload/uploadtransport.h"
 
 namespace velmora {
 
 UploadWorker::UploadWorker(const UploadSettings &settings)
     : m_settings(settings), m_db(settings.databasePath), m_transport(settings.makeTransport()),
-      m_uploader(m_db, *m_transport, settings.script, settings.terminalId)
+      m_signer(settings.terminalId, UploadKey::read(settings.keyFile)),
+      m_uploader(m_db, *m_transport, m_signer, settings.target)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &UploadWorker::runNow);
+    try {
+        RecordSchema::upgrade(m_db);
+        m_status.lastSuccess = m_uploader.ledger().lastSuccess();
+    } catch (const Error &error) {
+        m_status.lastFailure = error.message();
+    }
+}
+
+void UploadWorker::syncNow()
+{
+    m_retryRefused = true;
+    runNow();
 }
 
 UploadWorker::~UploadWorker() = default;
@@ -25,6 +39,10 @@ void UploadWorker::runNow()
     m_running = true;
     do {
         m_again = false;
+        if (m_retryRefused) {
+            m_retryRefused = false;
+            retryRefused();
+        }
         const UploadRun run = m_uploader.run();
         if (run.succeeded) {
             m_failuresInARow = 0;
@@ -41,10 +59,21 @@ void UploadWorker::runNow()
     schedule(Uploader::nextDelay(m_failuresInARow, m_settings.interval));
 }
 
+void UploadWorker::retryRefused()
+{
+    try {
+        RecordSchema::upgrade(m_db);
+        m_uploader.ledger().retryRefused();
+    } catch (const Error &error) {
+        m_status.lastFailure = error.message();
+    }
+}
+
 void UploadWorker::refresh()
 {
     try {
         m_status.unsentRecords = m_uploader.unsentRecords();
+        m_status.refused = m_uploader.ledger().refused();
     } catch (const Error &error) {
         m_status.lastFailure = error.message();
     }

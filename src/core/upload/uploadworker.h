@@ -18,6 +18,8 @@ public:
 
 public Q_SLOTS:
     void runNow();
+    // A run asked for by the worker: rows the server refused go once more.
+    void syncNow();
     void refresh();
 
 Q_SIGNALS:
@@ -25,16 +27,19 @@ Q_SIGNALS:
 
 private:
     void schedule(std::chrono::seconds delay);
+    void retryRefused();
 
     UploadSettings m_settings;
     SqliteDatabase m_db;
     std::unique_ptr<UploadTransport> m_transport;
+    UploadSigner m_signer;
     Uploader m_uploader;
     QTimer m_timer;
     UploadStatus m_status;
     int m_failuresInARow = 0;
     bool m_running = false;
     bool m_again = false;
+    bool m_retryRefused = true; // at start, then after each sync
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "ui/controls/controltypes.h"
 
+#include <QBitmap>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,6 +63,29 @@ bool kindIsCancel(TBitBtnEx::TBitBtnKind kind)
 
 constexpr int KindGlyphSize = 18;
 
+bool isEnterKey(const QKeyEvent &event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A picture's shape in one colour: its opaque pixels that are not white (white is the highlight
+// a flat shape leaves out).
+QImage shapeIn(const QPixmap &glyph, const QColor &colour)
+{
+    QImage shape = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shape.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(shape.scanLine(y));
+        for (int x = 0; x < shape.width(); ++x) {
+            const bool white =
+                qRed(line[x]) >= 0xF0 && qGreen(line[x]) >= 0xF0 && qBlue(line[x]) >= 0xF0;
+            const bool inShape = qAlpha(line[x]) >= 128 && !white;
+            line[x] = inShape ? colour.rgb() : qRgba(0, 0, 0, 0);
+        }
+    }
+    return shape;
+}
+
 } // namespace
 
 TBitBtnEx::TBitBtnEx(QWidget *parent)
@@ -81,6 +105,13 @@ void TBitBtnEx::setColor(const QColor &color)
 void TBitBtnEx::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;
+    // A bitmap without an alpha channel marks what is transparent with the colour of its
+    // lower-left pixel.
+    if (!glyph.isNull() && !glyph.hasAlphaChannel()) {
+        const QImage image = glyph.toImage();
+        const QColor transparent = image.pixelColor(0, image.height() - 1);
+        m_glyph.setMask(glyph.createMaskFromColor(transparent, Qt::MaskInColor));
+    }
     // A strip of square pictures tells its own count.
     if (glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
         const int count = glyph.width() / glyph.height();
@@ -110,6 +141,29 @@ void TBitBtnEx::setSpacing(int spacing)
 void TBitBtnEx::setDefault(bool isDefault)
 {
     m_default = isDefault;
+    if (isDefault && !m_return) {
+        // Window-wide shortcuts: Enter in any control of the window that does not take it
+        // itself clicks the button.
+        for (QShortcut **shortcut : {&m_return, &m_enter}) {
+            const Qt::Key key = shortcut == &m_return ? Qt::Key_Return : Qt::Key_Enter;
+            *shortcut = new QShortcut(QKeySequence(key), this);
+            (*shortcut)->setContext(Qt::WindowShortcut);
+            connect(*shortcut, &QShortcut::activated, this, [this] {
+                if (isEnabled() && isVisible())
+                    click();
+            });
+        }
+    }
+    if (m_return) {
+        m_return->setEnabled(isDefault);
+        m_enter->setEnabled(isDefault);
+    }
+    update();
+}
+
+void TBitBtnEx::setButtonStyle(TButtonStyle style)
+{
+    m_buttonStyle = style;
     update();
 }
 
@@ -263,17 +317,27 @@ QRect TBitBtnEx::paintFace(QPainter &painter) const
         r.adjust(1, 1, -1, -1);
     }
     if (isDown()) {
-        painter.setPen(m_color.darker(170));
+        // Outlined in the button shadow colour, filled with the face colour.
+        painter.setPen(palette().color(QPalette::Dark));
         painter.setBrush(m_color);
         painter.drawRect(r.adjusted(0, 0, -1, -1));
         return r.adjusted(1, 1, -1, -1);
     }
-    // A two-pixel raised frame shaded from the face colour, then the face.
-    const QColor outerLight = m_color.lighter(135);
-    const QColor innerLight = m_color.lighter(112);
-    const QColor outerDark = m_color.darker(260);
-    const QColor innerDark = m_color.darker(150);
-    for (const auto &[light, dark] : {std::pair{outerLight, outerDark}, {innerLight, innerDark}}) {
+    r = m_buttonStyle == bsWin31 ? paintWin31Frame(painter, r) : paintSystemFrame(painter, r);
+    painter.fillRect(r, m_color);
+    return r;
+}
+
+// The system's raised push-button frame, the same when disabled: highlight over dark shadow
+// outside, light over shadow inside.
+QRect TBitBtnEx::paintSystemFrame(QPainter &painter, QRect r) const
+{
+    const QPalette &p = palette();
+    const std::pair<QColor, QColor> rings[] = {
+        {p.color(QPalette::Light), p.color(QPalette::Shadow)},
+        {p.color(QPalette::Midlight), p.color(QPalette::Dark)},
+    };
+    for (const auto &[light, dark] : rings) {
         painter.setPen(light);
         painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
         painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
@@ -282,7 +346,29 @@ QRect TBitBtnEx::paintFace(QPainter &painter) const
         painter.drawLine(r.topRight(), r.bottomRight());
         r.adjust(1, 1, -1, -1);
     }
-    painter.fillRect(r, m_color);
+    return r;
+}
+
+// The old look: an outline in the window frame colour with its corner pixels left out, around
+// a two-pixel bevel of highlight over shadow.
+QRect TBitBtnEx::paintWin31Frame(QPainter &painter, QRect r) const
+{
+    const QPalette &p = palette();
+    painter.setPen(p.color(QPalette::Shadow));
+    painter.drawLine(r.left() + 1, r.top(), r.right() - 1, r.top());
+    painter.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
+    painter.drawLine(r.left(), r.top() + 1, r.left(), r.bottom() - 1);
+    painter.drawLine(r.right(), r.top() + 1, r.right(), r.bottom() - 1);
+    r.adjust(1, 1, -1, -1);
+    for (int ring = 0; ring < 2; ++ring) {
+        painter.setPen(p.color(QPalette::Light));
+        painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+        painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+        painter.setPen(p.color(QPalette::Dark));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        r.adjust(1, 1, -1, -1);
+    }
     return r;
 }
 
@@ -334,11 +420,8 @@ void TBitBtnEx::paintContent(QPainter &painter, const QRect &face) const
     }
     painter.save();
     painter.setClipRect(face);
-    if (!glyph.isNull()) {
-        painter.setOpacity(faded ? 0.4 : 1.0);
-        painter.drawPixmap(glyphRect, glyph);
-        painter.setOpacity(1.0);
-    }
+    if (!glyph.isNull())
+        paintGlyph(painter, glyphRect, glyph, faded);
     if (!caption.isEmpty()) {
         painter.setFont(font());
         painter.setPen(isEnabled() ? fontColor()
@@ -349,14 +432,27 @@ void TBitBtnEx::paintContent(QPainter &painter, const QRect &face) const
     painter.restore();
 }
 
-// The focus rectangle four pixels inside the button, dotted in the colour that stands out
-// against the face.
+void TBitBtnEx::paintGlyph(QPainter &painter, const QRect &place, const QPixmap &glyph,
+                           bool embossed) const
+{
+    if (!embossed) {
+        painter.drawPixmap(place, glyph);
+        return;
+    }
+    painter.drawImage(place.translated(1, 1), shapeIn(glyph, palette().color(QPalette::Light)));
+    painter.drawImage(place, shapeIn(glyph, palette().color(QPalette::Dark)));
+}
+
+// The focus rectangle four pixels inside the button: every other pixel of it inverts the face
+// colour beneath, as the platform's focus rectangle does with the face colour as its brush.
 void TBitBtnEx::paintFocus(QPainter &painter) const
 {
     if (!hasFocus())
         return;
-    const QColor ink = m_color.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-    painter.setPen(QPen(ink, 0, Qt::DotLine));
+    const QColor ink(255 - m_color.red(), 255 - m_color.green(), 255 - m_color.blue());
+    QPen dots(ink, 0, Qt::CustomDashLine);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(4, 4, -5, -5));
 }
@@ -369,10 +465,19 @@ void TBitBtnEx::paintEvent(QPaintEvent *)
     paintFocus(painter);
 }
 
+bool TBitBtnEx::event(QEvent *event)
+{
+    // A focused button takes Enter itself, before the default button's shortcut.
+    if (event->type() == QEvent::ShortcutOverride && isEnterKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 void TBitBtnEx::keyPressEvent(QKeyEvent *event)
 {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && event->modifiers() == Qt::NoModifier) {
+    if (isEnterKey(*event)) {
         click();
         event->accept();
         return;

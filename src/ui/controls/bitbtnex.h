@@ -9,19 +9,28 @@ namespace velmora {
 
 // A bitmap button (a glyph and a caption) whose face has a colour of its own. The face, the
 // pressed face and the background behind the glyph's transparent parts all follow Color, in every
-// state; the frame is shaded from Color so that the default colour looks like a plain button.
-// Changing Color repaints at once.
+// state; the frame is the system's push-button frame (the pressed face is outlined in the button
+// shadow colour), so the default colour looks like a plain button. Changing Color repaints at
+// once. The focus rectangle, four pixels inside, is dotted in Color the way the platform draws
+// it: each dot inverts what lies under it, so it shows on a face of any colour.
 //
 // The glyph may be a strip of up to four pictures side by side (NumGlyphs): up, disabled,
-// pressed, exclusive. A Kind other than bkCustom gives the button a standard caption, picture and
+// pressed, exclusive. A glyph without an alpha channel is transparent wherever it has the colour
+// of its lower-left pixel. Without a picture of its own the disabled state shows the up picture
+// embossed: its shape in the highlight colour, one pixel down and right, under the same shape in
+// the shadow colour. A Kind other than bkCustom gives the button a standard caption, picture and
 // dialog answer. Clicked, a button with a ModalResult ends its dialog with that result; a Cancel
-// button is clicked by Escape anywhere in its window.
+// button is clicked by Escape and the Default button by Enter anywhere in its window (a focused
+// button takes Enter itself).
 class TBitBtnEx : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+    // The look of the frame: bsWin31 is the old one (a black outline with cut corners around a
+    // two-pixel bevel), the others the system's push-button frame.
+    enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
     enum TBitBtnKind {
         bkCustom,
         bkOK,
@@ -65,6 +74,9 @@ public:
     void setSpacing(int spacing);
     bool isDefault() const { return m_default; }
     void setDefault(bool isDefault);
+    // Style in the platform's terms; named so that it does not hide QWidget::style().
+    TButtonStyle buttonStyle() const { return m_buttonStyle; }
+    void setButtonStyle(TButtonStyle style);
 
     // The standard kind; it reads bkCustom once the glyph, Default, Cancel or ModalResult no
     // longer are the kind's own. Setting a kind sets its caption, Default, Cancel and ModalResult.
@@ -88,15 +100,20 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QRect paintFace(QPainter &painter) const;
+    QRect paintSystemFrame(QPainter &painter, QRect r) const;
+    QRect paintWin31Frame(QPainter &painter, QRect r) const;
+    void paintGlyph(QPainter &painter, const QRect &place, const QPixmap &glyph,
+                    bool embossed) const;
     void paintContent(QPainter &painter, const QRect &face) const;
     void paintFocus(QPainter &painter) const;
     // The picture of the current state from the strip; `faded` when the disabled state has no
-    // picture of its own and the up picture stands in for it.
+    // picture of its own and the up picture stands in for it (embossed).
     QPixmap stateGlyph(bool *faded) const;
     QSize captionSize(const QRect &face, const QSize &glyphSize) const;
     void answerDialog();
@@ -113,7 +130,10 @@ private:
     bool m_wordWrap = false;
     int m_modalResult = mrNone;
     bool m_cancel = false;
+    TButtonStyle m_buttonStyle = bsAutoDetect;
     QShortcut *m_escape = nullptr;
+    QShortcut *m_return = nullptr;
+    QShortcut *m_enter = nullptr;
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "ui/controls/controltypes.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -16,6 +17,11 @@ Qt::Alignment horizontalAlignment(TAlignment layout)
         break;
     }
     return Qt::AlignLeft;
+}
+
+bool isTap(const QMouseEvent &release, const QRect &controlRect)
+{
+    return release.button() == Qt::LeftButton && controlRect.contains(release.position().toPoint());
 }
 
 void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color)

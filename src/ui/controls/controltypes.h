@@ -5,6 +5,7 @@
 #include <QRect>
 #include <Qt>
 
+class QMouseEvent;
 class QPainter;
 class QWidget;
 
@@ -31,6 +32,10 @@ using TxBorderPattern = int;
 inline constexpr TxBorderPattern AllBorderSides = cxbpLeft | cxbpTop | cxbpRight | cxbpBottom;
 
 Qt::Alignment horizontalAlignment(TAlignment layout);
+
+// A release that ends a tap: the left button (a finger), let go inside the control. A right
+// click, or a press dragged off the control before it is let go, is no tap.
+bool isTap(const QMouseEvent &release, const QRect &controlRect);
 
 // Sets one colour of the widget's palette (its face, its text) and repaints it.
 void setPaletteColor(QWidget &widget, QPalette::ColorRole role, const QColor &color);

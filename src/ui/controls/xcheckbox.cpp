@@ -57,7 +57,7 @@ void TxCheckBox::ImageClick()
 void TxCheckBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTap(*event, rect()))
         ImageClick();
 }
 

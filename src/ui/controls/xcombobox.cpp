@@ -272,7 +272,7 @@ void TxComboBox::keyPressEvent(QKeyEvent *event)
 void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
+    if (!isTap(*event, rect()))
         return;
     Q_EMIT clicked();
     if (m_style == cxsDropDownList)

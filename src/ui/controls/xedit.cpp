@@ -103,17 +103,8 @@ void TxEdit::setCtl3D(bool on)
 
 void TxEdit::setMaxLength(int length)
 {
+    // The limit holds for what is typed from now on; a longer text already in the cell stays.
     m_maxLength = length;
-    if (m_editor) {
-        onEditorTextChanged();
-        return;
-    }
-    // A longer text already in the cell is cut to the new limit.
-    if (m_maxLength > 0 && m_text.size() > m_maxLength) {
-        m_text.truncate(m_maxLength);
-        textLooksChanged();
-    }
-    Q_EMIT changed();
 }
 
 void TxEdit::setColor(const QColor &color)
@@ -278,6 +269,7 @@ CellEditor *TxEdit::ensureEditor()
     m_settingText = true;
     editor->setPlainText(m_text);
     m_settingText = false;
+    m_editorText = m_text;
     m_editor = editor;
     applyEditorColors();
     connect(editor, &QTextEdit::textChanged, this, &TxEdit::onEditorTextChanged);
@@ -323,16 +315,55 @@ void TxEdit::onEditorTextChanged()
     if (m_inTextChange || !m_editor)
         return;
     m_inTextChange = true;
-    if (!m_settingText && m_maxLength > 0 && m_editor->toPlainText().size() > m_maxLength) {
-        QTextCursor cursor(m_editor->document());
-        cursor.setPosition(m_maxLength);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        m_editor->moveCursor(QTextCursor::End);
-    }
+    if (!m_settingText)
+        refuseBeyondMaxLength();
+    m_editorText = m_editor->toPlainText();
     m_inTextChange = false;
     placeEditorText();
     Q_EMIT changed();
+}
+
+// Where the last change put new text: keys, input-method commits and pastes insert at the caret,
+// so the text after the caret is the old text's end; anything else is told by what the old and
+// the new text have in common at both ends.
+TxEdit::Inserted TxEdit::insertedText(const QString &before, const QString &now, int caret)
+{
+    const auto commonPrefix = [&](qsizetype limit) {
+        qsizetype n = 0;
+        while (n < limit && before[n] == now[n])
+            ++n;
+        return n;
+    };
+    const qsizetype tail = now.size() - caret;
+    if (caret >= 0 && tail >= 0 && tail <= before.size() &&
+        QStringView(now).last(tail) == QStringView(before).last(tail)) {
+        const qsizetype start = commonPrefix(std::min<qsizetype>(caret, before.size() - tail));
+        return {start, caret};
+    }
+    const qsizetype start = commonPrefix(std::min(before.size(), now.size()));
+    qsizetype same = 0;
+    const qsizetype limit = std::min(before.size(), now.size()) - start;
+    while (same < limit && before[before.size() - 1 - same] == now[now.size() - 1 - same])
+        ++same;
+    return {start, now.size() - same};
+}
+
+// The longest text is a limit on input: what a key, an input-method commit or a paste brings
+// beyond the room left (a replaced selection counts as room) is taken out again, and the rest of
+// the text stays as it was. A deletion, and a longer text the program put in, are never cut.
+void TxEdit::refuseBeyondMaxLength()
+{
+    const QString now = m_editor->toPlainText();
+    if (m_maxLength <= 0 || now.size() <= m_maxLength)
+        return;
+    const Inserted inserted = insertedText(m_editorText, now, m_editor->textCursor().position());
+    const qsizetype excess = std::min(inserted.end - inserted.start, now.size() - m_maxLength);
+    if (excess <= 0)
+        return;
+    QTextCursor cursor(m_editor->document());
+    cursor.setPosition(int(inserted.end - excess));
+    cursor.setPosition(int(inserted.end), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void TxEdit::forwardToEditor(QEvent *event)
@@ -417,7 +448,8 @@ void TxEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_editor)
         m_editor->takeTap(event);
-    Q_EMIT clicked();
+    if (isTap(*event, rect()))
+        Q_EMIT clicked();
 }
 
 void TxEdit::mouseDoubleClickEvent(QMouseEvent *event)

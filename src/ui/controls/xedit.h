@@ -56,7 +56,8 @@ public:
     // The three-dimensional look narrows the edge allowance from 4 to 2 pixels.
     bool ctl3D() const { return m_ctl3D; }
     void setCtl3D(bool on);
-    // Longest text the edit takes; 0 means no limit.
+    // Longest text typed, committed or pasted into the edit; 0 means no limit. Input beyond it is
+    // refused, text the program sets is shown whole.
     int maxLength() const { return m_maxLength; }
     void setMaxLength(int length);
 
@@ -118,6 +119,12 @@ private:
     void placeEditorText();
     void forwardToEditor(QEvent *event);
     void onEditorTextChanged();
+    struct Inserted {
+        qsizetype start = 0;
+        qsizetype end = 0;
+    };
+    static Inserted insertedText(const QString &before, const QString &now, int caret);
+    void refuseBeyondMaxLength();
     void textLooksChanged();
     void applyEditorColors();
 
@@ -140,6 +147,7 @@ private:
     int m_maxLength = 0;
     bool m_inTextChange = false;
     bool m_settingText = false;
+    QString m_editorText; // the editor's text before its latest change
     QPointer<CellEditor> m_editor;
 
     mutable bool m_layoutValid = false;

@@ -108,7 +108,7 @@ void TxPanel::paintEvent(QPaintEvent *)
 void TxPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (isTap(*event, rect()))
         Q_EMIT clicked();
 }
 

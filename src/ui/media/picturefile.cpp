@@ -1,6 +1,7 @@
 #include "ui/media/picturefile.h"
 
 #include "core/common/error.h"
+#include "core/common/insidefolder.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -15,6 +16,7 @@ constexpr int kJpegQuality = 90; // a handwritten red line keeps its edges, a ph
 
 void saveJpeg(const QImage &image, const QString &file)
 {
+    requireNotALink(file);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "JPG", kJpegQuality) ||
         !out.commit()) {

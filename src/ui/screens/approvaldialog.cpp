@@ -17,6 +17,7 @@ namespace {
 constexpr int kClientWidth = 534;
 constexpr int kClientHeight = 451;
 constexpr int kFontPixels = 16;
+constexpr int kMessageWidth = 473; // the message is no wider than the list below it
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kAuthenticate = QStringLiteral("認証");
 const QString kApprove = QStringLiteral("受領");
@@ -88,12 +89,11 @@ Tvelmora05Frm::Tvelmora05Frm(const ApprovalRequest &request, Dialogs &dialogs, Q
     setAutoFillBackground(true);
     paintWhiteOnBlack(this);
     buildControls();
-    m_label1->setText(request.message);
-    m_label1->adjustSize();
+    showMessageText(request.message);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect desktop = screen->availableGeometry();
-        move(desktop.x() + (desktop.width() - kClientWidth) / 2,
-             desktop.y() + (desktop.height() - kClientHeight) / 2);
+        move(desktop.x() + (desktop.width() - width()) / 2,
+             desktop.y() + (desktop.height() - height()) / 2);
     }
     FormShow();
 }
@@ -101,6 +101,28 @@ Tvelmora05Frm::Tvelmora05Frm(const ApprovalRequest &request, Dialogs &dialogs, Q
 Tvelmora05Frm::~Tvelmora05Frm()
 {
     wipePassword();
+}
+
+// The message wraps inside the width of the list below it. Lines beyond the one the design has
+// room for push every control below down, and the dialog grows by as much, so no word is lost.
+void Tvelmora05Frm::showMessageText(const QString &message)
+{
+    m_label1->setText(message);
+    const QFontMetrics metrics(m_label1->font());
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, kMessageWidth, QWIDGETSIZE_MAX),
+                                               Qt::AlignLeft | Qt::TextWordWrap, message);
+    const int oneLine = m_label1->height();
+    const int grown = std::max(0, wrapped.height() - metrics.height());
+    m_label1->resize(kMessageWidth, oneLine + grown);
+    if (grown == 0)
+        return;
+    const int labelBottom = m_label1->y() + oneLine;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget != m_label1 && widget->y() >= labelBottom)
+            widget->move(widget->x(), widget->y() + grown);
+    }
+    setFixedSize(kClientWidth, kClientHeight + grown);
 }
 
 QLabel *Tvelmora05Frm::whiteLabel(const QString &text, const QRect &place)
@@ -131,8 +153,9 @@ void Tvelmora05Frm::buildControls()
     m_title->setPalette(titlePalette);
     m_title->adjustSize(); // the substitute face runs wider than the design's
     m_label1 = whiteLabel(QStringLiteral("承認規格値より外れております。"), {32, 72, 205, 19});
-    // Labels fit their text as it is set; the message no wider than the list below it.
-    m_label1->setMaximumWidth(473);
+    m_label1->setTextFormat(Qt::PlainText); // a message from a package is text, never markup
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_empList = new QListWidget(this);
     m_empList->setObjectName(QStringLiteral("empList"));

@@ -64,6 +64,7 @@ public:
 
 private:
     void buildControls();
+    void showMessageText(const QString &message);
     QLabel *whiteLabel(const QString &text, const QRect &place);
     TColorSpeedButton *blackButton(const QString &caption, const QRect &place);
     void wipePassword();

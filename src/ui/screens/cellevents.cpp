@@ -7,7 +7,9 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xedit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace velmora {
@@ -31,6 +33,13 @@ bool CellEvents::isRealEnter(QWidget *control)
 {
     if (m_entered == control)
         return false;
+    if (QWidget *left = m_entered) {
+        // The focus moved on while the window was inactive (a line that showed a box moved it
+        // before the window manager gave the window back its activation): the cell left then
+        // only saw the deactivation. Its exit comes now, before the new cell's entry.
+        QFocusEvent exit(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(left, &exit);
+    }
     m_entered = control;
     return true;
 }

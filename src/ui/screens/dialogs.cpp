@@ -64,18 +64,30 @@ ApprovalAnswer MessageBoxDialogs::runApproval(const ApprovalRequest &request)
     return {result, form.reason()};
 }
 
-bool MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCaption,
-                                 const QString &noCaption)
+QuestionAnswer MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCaption,
+                                           const QString &noCaption)
 {
-    QWidget *parent = m_screen;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), message,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    QMessageBox::Yes | QMessageBox::No, m_screen);
     makeTouchSized(box);
+    QAbstractButton *yes = box.button(QMessageBox::Yes);
+    QAbstractButton *no = box.button(QMessageBox::No);
     if (!yesCaption.isEmpty())
-        box.button(QMessageBox::Yes)->setText(yesCaption);
+        yes->setText(yesCaption);
     if (!noCaption.isEmpty())
-        box.button(QMessageBox::No)->setText(noCaption);
-    return box.exec() == QMessageBox::Yes;
+        no->setText(noCaption);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Escape and the close box answer with neither button (the box would otherwise take No
+    // for them).
+    auto *closed = box.addButton(QMessageBox::Cancel);
+    closed->hide();
+    box.setEscapeButton(closed);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return QuestionAnswer::Yes;
+    if (box.clickedButton() == no)
+        return QuestionAnswer::No;
+    return QuestionAnswer::Closed;
 }
 
 void MessageBoxDialogs::showMessage(const QString &message)
@@ -104,9 +116,9 @@ bool MessageBoxDialogs::askWarning(const QString &title, const QString &message)
     return box.exec() == QMessageBox::Yes;
 }
 
-bool ConsoleDialogs::askYesNo(const QString &, const QString &, const QString &)
+QuestionAnswer ConsoleDialogs::askYesNo(const QString &, const QString &, const QString &)
 {
-    return false;
+    return QuestionAnswer::No;
 }
 
 bool ConsoleDialogs::askWarning(const QString &, const QString &)

@@ -17,8 +17,8 @@ class MessageBoxDialogs : public Dialogs
 public:
     explicit MessageBoxDialogs(QWidget *screen) : m_screen(screen) {}
 
-    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                  const QString &noCaption = QString()) override;
+    QuestionAnswer askYesNo(const QString &message, const QString &yesCaption = QString(),
+                            const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;
@@ -35,8 +35,8 @@ private:
 class ConsoleDialogs : public Dialogs
 {
 public:
-    bool askYesNo(const QString &message, const QString &yesCaption = QString(),
-                  const QString &noCaption = QString()) override;
+    QuestionAnswer askYesNo(const QString &message, const QString &yesCaption = QString(),
+                            const QString &noCaption = QString()) override;
     bool askWarning(const QString &title, const QString &message) override;
     void showMessage(const QString &message) override;
     void showInformation(const QString &title, const QString &message) override;

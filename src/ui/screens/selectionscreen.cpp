@@ -195,7 +195,11 @@ bool Tvelmora01Frm::tooManySwitchesWhileBuilt()
 
 int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &documentItem)
 {
-    const auto form = std::make_unique<Tvelmora02Frm>(m_session, m_db, m_dialogs, m_loadingScreen);
+    // The entry screen's boxes stand over the entry screen (a box of this screen would bring this
+    // screen up over it); only dialogs handed in from outside, a test's, are shared.
+    Dialogs *entryDialogs = m_ownDialogs ? nullptr : m_dialogs;
+    const auto form =
+        std::make_unique<Tvelmora02Frm>(m_session, m_db, entryDialogs, m_loadingScreen);
     form->setDocumentName(documentLabel(documentItem));
     const QString documentId = itemIdentifier(documentItem);
     try {

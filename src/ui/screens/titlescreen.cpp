@@ -82,6 +82,11 @@ QString Tvelmora00Frm::uploadLine(const UploadStatus &status)
                    (status.lastSuccess.isValid()
                         ? status.lastSuccess.toString(QStringLiteral("yyyy.M.d HH:mm:ss"))
                         : QStringLiteral("なし"));
+    if (status.refused.count > 0) {
+        // Rows the server refused stay unsent until a sync tries them again.
+        line += QStringLiteral("　送信拒否 %1 件: ").arg(status.refused.count) +
+                status.refused.reason.simplified();
+    }
     if (!status.lastFailure.isEmpty()) {
         // One line, however many the reason has.
         line += QStringLiteral("　送信失敗: ") + status.lastFailure.simplified();

@@ -7,6 +7,8 @@
 namespace velmora {
 namespace {
 
+constexpr int kLongestFlushMs = 200;
+
 bool isUserInput(QEvent::Type type)
 {
     switch (type) {
@@ -47,6 +49,12 @@ void WaitCursor::busyBegin()
 void WaitCursor::busyEnd()
 {
     QApplication::restoreOverrideCursor();
+    if (m_depth == 1) {
+        // Taps and keys made during the wait are still queued: the wait's event loop leaves user
+        // input for later, and a blocking query reads none. Take them now, while the filter
+        // still drops them, so that none is played after the wait.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kLongestFlushMs);
+    }
     if (--m_depth == 0)
         qApp->removeEventFilter(this);
 }

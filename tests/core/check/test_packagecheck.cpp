@@ -4,6 +4,9 @@
 #include "support/packagebuilder.h"
 #include "support/qstringprinter.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +22,19 @@ using namespace velmora::check;
 using namespace velmora::test;
 
 namespace {
+
+// The largest resident size this process has had, in KB (Linux).
+qint64 peakMemoryKb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
 
 // Column numbers of a definition line that the cases change.
 enum Col {
@@ -157,7 +173,22 @@ const FaultCase kFaults[] = {
     {"next tag names no cell", [](Package &p) { setMore(p, 2, TagIDNextPos, u"7"_s); }, u"data.txt",
      3, u"TagIDNextPos", Severity::Error, u"no cell of the screen has tag 7"},
     {"focus chain loops", [](Package &p) { setMore(p, 1, TagIDNextPos, u"1"_s); }, u"data.txt", 2,
-     u"TagIDNextPos", Severity::Warning, u"without reaching @B"},
+     u"TagIDNextPos", Severity::Warning, u"never reaches @B"},
+    {"focus loop reported where it closes",
+     [](Package &p) {
+         setMore(p, 2, TagIDNextPos, u"1"_s); // @A -> @B -> @A
+         p.cells[3].type = u"N"_s;            // @C takes input outside the loop
+         setMore(p, 3, TagID, u"3"_s);
+     },
+     u"data.txt", 3, u"TagIDNextPos", Severity::Warning, u"(@A → @B) and never reaches @C"},
+    {"focus loop the start never reaches, without an input cell",
+     [](Package &p) {
+         setMore(p, 3, TagID, u"5"_s); // the panel @C and the button @GO send Enter round
+         setMore(p, 3, TagIDNextPos, u"6"_s);
+         setMore(p, 4, TagID, u"6"_s);
+         setMore(p, 4, TagIDNextPos, u"5"_s);
+     },
+     u"data.txt", 5, u"TagIDNextPos", Severity::Error, u"without an input cell"},
     {"gap in a row", [](Package &p) { p.cells[4].column = 2; }, u"data.txt", 5, u"Column",
      Severity::Error, u"never shown", 2}, // and the button's extra value is set no more
     {"row without a column-0 cell", [](Package &p) { p.cells[3].column = 3; }, u"data.txt", 4,
@@ -233,6 +264,73 @@ TEST(PackageCheck, EachFaultIsReportedAtItsLineAndField)
             << allText(findings).toStdString();
         EXPECT_EQ(findings.size(), c.count) << allText(findings).toStdString();
     }
+}
+
+// Pictures, PDF files and photos as the terminal will look for them: package files relative to
+// the folder of the packages, paths and photo IDs the terminal refuses, and sources it ignores.
+TEST(PackageCheck, PicturePathsAndPhotoIds)
+{
+    QTemporaryDir root;
+    const QString group = root.filePath(u"VelmoraDataV4/G1"_s);
+    ASSERT_TRUE(QDir().mkpath(group + u"/img"_s));
+    ASSERT_TRUE(writeLines(group + u"/img/part.png"_s, {u"png"_s}));
+    const struct {
+        QString line;
+        QString says; // empty: no finding
+        Severity severity = Severity::Error;
+    } cases[] = {
+        {uR"(drawimage("full","sd","G1\img\part.png"))"_s, {}},
+        {uR"(drawimage("@C","SD","G1/img/part.png");showpdf("","G1\/img\/part.png"))"_s, {}},
+        {uR"(drawimage("full","url","img/any.png");drawimage("full","c","P1.jpg"))"_s, {}},
+        {uR"(drawimage("@NONE","","G1\img\part.png"))"_s, u"opens in the viewer"_s,
+         Severity::Warning},
+        {uR"(drawimage("@C","sd","G1\img\gone.png"))"_s, u"is not in the package"_s},
+        {uR"(drawimage("@C","sd","..\G1\img\part.png"))"_s, uR"(refuses '..\G1\img\part.png')"_s},
+        {uR"(showpdf("url","../secret.pdf"))"_s, u"refuses '../secret.pdf'"_s},
+        {uR"(drawimage("full","c","C:\velmora\image\x.jpg"))"_s, u"refuses"_s},
+        {uR"(drawimage("@C","URL","img/part.png"))"_s, u"source 'URL' gives no file"_s},
+        {uR"(showpdf("c","manual.pdf"))"_s, u"source 'c' gives no file"_s},
+        {uR"(camerapreview("this","KS_[@A]");drawnote("@C","photo","N_[@B]"))"_s, {}},
+        {uR"(camerapreview("@C","../P1"))"_s, u"photo ID '../P1'"_s},
+        {uR"(drawnote("@C","photo","sub\N1"))"_s, uR"(photo ID 'sub\N1')"_s},
+        {uR"(camerapreview("@C",""))"_s, u"photo ID ''"_s},
+        {uR"(camerapreview("@C","P_[@NO]"))"_s, u"'@NO' names no cell"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        Package package;
+        setMore(package, 2, OnClick, c.line);
+        ASSERT_TRUE(package.write(group));
+        const Findings findings = checkPackage(group);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(findings.empty()) << allText(findings).toStdString();
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << allText(findings).toStdString();
+        EXPECT_EQ(findings[0].line, 3);
+        EXPECT_EQ(findings[0].severity, c.severity);
+        EXPECT_TRUE(findings[0].message.contains(c.says)) << allText(findings).toStdString();
+    }
+}
+
+// A header of 100,000 screens is read one line at a time: seconds, and memory by the findings.
+TEST(PackageCheck, AHugeHeaderChecksInSecondsAndBoundedMemory)
+{
+    QTemporaryDir dir;
+    QStringList headers;
+    for (int i = 0; i < 100000; ++i)
+        headers << header(u"S%1"_s.arg(i), QString());
+    ASSERT_TRUE(writeLines(dir.filePath(u"header.txt"_s), headers));
+    ASSERT_TRUE(writeLines(dir.filePath(u"data.txt"_s), {}));
+    QElapsedTimer clock;
+    clock.start();
+    const Findings findings = checkPackage(dir.path());
+    EXPECT_EQ(findings.size(), 100000u); // every screen without cells
+    // Not under the sanitizer: its own time and memory would be measured.
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LT(peakMemoryKb(), 400 * 1024); // 190 MB with the test's own lines; 1.5 GB before
+#endif
 }
 
 TEST(PackageCheck, EncodingAndLineEnds)

@@ -135,9 +135,9 @@ TEST_F(Groups, SumAndAverageFormulas)
         QString group, sum, average;
     };
     const Case cases[] = {
-        {u"G1"_s, u"[@A]+[@B]+[@C]+[@E]+[@F]"_s, u"([@A]+[@C]+[@F])/3"_s},
-        {u"G12"_s, u"[@F]"_s, u"([@F])/1"_s},
-        {u"G"_s, u"[@A]+[@B]+[@C]+[@E]+[@F]"_s, u"([@A]+[@C]+[@F])/3"_s},
+        {u"G1"_s, u"[@A]+[@B]+[@C]+[@E]+[@F]"_s, u"([@A]+[@C]+[@F])/3.0"_s},
+        {u"G12"_s, u"[@F]"_s, u"([@F])/1.0"_s},
+        {u"G"_s, u"[@A]+[@B]+[@C]+[@E]+[@F]"_s, u"([@A]+[@C]+[@F])/3.0"_s},
         {u"g1"_s, QString(), QString()},
         {QString(), QString(), QString()},
     };
@@ -152,8 +152,17 @@ TEST_F(Groups, SumCountsEmptyCellsAsZeroAndAverageLeavesThemOut)
     put(3, 1, u"N"_s, u"@AVG"_s);
     calc(uR"~(sum("@OUT","G1","F");average("@AVG","G1","","F"))~"_s);
     EXPECT_EQ(cellAt(u"@OUT"_s).Data, u"60"_s);
-    EXPECT_EQ(cellAt(u"@AVG"_s).Data, u"20"_s);
+    EXPECT_EQ(cellAt(u"@AVG"_s).Data, u"20.0"_s);
     EXPECT_TRUE(port.messages.isEmpty());
+}
+
+TEST_F(Groups, AnAverageOfWholeNumbersIsExact)
+{
+    put(3, 1, u"N"_s, u"@AVG"_s);
+    put(4, 0, u"N"_s, u"@W1"_s, u"3"_s).CheckBoxGroupID = u"W"_s;
+    put(4, 1, u"N"_s, u"@W2"_s, u"4"_s).CheckBoxGroupID = u"W"_s;
+    calc(uR"~(average("@AVG","W","","F"))~"_s);
+    EXPECT_EQ(cellAt(u"@AVG"_s).Data, u"3.5"_s);
 }
 
 TEST_F(Groups, GroupsWithoutMembersOrValues)
@@ -216,7 +225,7 @@ TEST_F(CalcFixture, DocalcRerunsTheLeadingCalculationsOfOneCellPerRow)
     put(1, 0, u"N"_s, u"@A"_s, u"4"_s).CheckBoxGroupID = u"G"_s;
     calc(uR"~(docalc("onEnter.F1,onLoad.F1,onClose.F1,other.F1"))~"_s);
     EXPECT_EQ(cellAt(u"@R1"_s).Data, u"7"_s);
-    EXPECT_EQ(cellAt(u"@R4"_s).Data, u"4"_s);
+    EXPECT_EQ(cellAt(u"@R4"_s).Data, u"4.0"_s);
     EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
 }
 

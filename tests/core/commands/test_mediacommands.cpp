@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -42,10 +43,19 @@ protected:
         file.write(bytes);
     }
     QString at(const QString &relative) { return QDir::cleanPath(dir.filePath(relative)); }
+    // "url" sources come from the server's script folder through the terminal's downloader.
+    void downloadFrom(const TinyHttpServer &server)
+    {
+        model.state().httpAddress = server.url(u"vmdb/"_s);
+        runner.setDownloader(&downloads);
+    }
     std::vector<std::tuple<int, int, QString>> picture(const QString &relative)
     {
         return {{0, 0, at(relative)}};
     }
+
+    HttpClient client;
+    Downloader downloads{client};
 };
 
 TEST_F(MediaCommands, SourcesAndTargetsOfDrawImage)
@@ -98,10 +108,7 @@ const QByteArray kPdfBytes("%PDF-1.4 document bytes");
 TEST_F(MediaCommands, UrlSourcesDownloadIntoTheirFolderUnderTheLastSegment)
 {
     TinyHttpServer server(TinyHttpServer::answer(200, kPngBytes));
-    model.state().httpAddress = server.url(u"vmdb/"_s);
-    HttpClient client;
-    Downloader downloads(client);
-    runner.setDownloader(&downloads);
+    downloadFrom(server);
 
     run(uR"(drawimage("@PIC","url","img\part.png"))"_s);
     EXPECT_TRUE(server.request().startsWith("GET /vmdb/img/part.png "));
@@ -122,8 +129,6 @@ TEST_F(MediaCommands, UrlSourcesDownloadIntoTheirFolderUnderTheLastSegment)
 // that name stays.
 TEST_F(MediaCommands, UrlSourcesRefuseABodyOfAnotherType)
 {
-    HttpClient client;
-    Downloader downloads(client);
     runner.setDownloader(&downloads);
     QDir().mkpath(at(u"pdf"_s));
     QFile older(at(u"pdf/manual.pdf"_s));
@@ -156,6 +161,22 @@ TEST_F(MediaCommands, UrlSourcesRefuseABodyOfAnotherType)
     EXPECT_EQ(QDir(at(u"image"_s)).entryList(QDir::Files), QStringList{u"photo1.jpg"_s});
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), kPdfBytes);
+}
+
+TEST_F(MediaCommands, ADownloadIsNeverWrittenThroughALinkInThePictureFolder)
+{
+    TinyHttpServer server(TinyHttpServer::answer(200, "hostile bytes"));
+    downloadFrom(server);
+    QDir(dir.path()).mkpath(u"outside1"_s);
+    ASSERT_TRUE(QFile::link(u"../outside1/pwned.png"_s, dir.filePath(u"image/d.png"_s)));
+
+    run(uR"(drawimage("@PIC","url","img/d.png"))"_s);
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_TRUE(port.errors[0].contains(u"シンボリックリンク"_s)) << port.errors[0].toStdString();
+    EXPECT_TRUE(server.request().isEmpty()); // refused before anything was fetched
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"outside1/pwned.png"_s)));
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"image/d.png"_s)).isSymLink());
+    EXPECT_TRUE(port.pictures.empty());
 }
 
 TEST_F(MediaCommands, StoredPhotoOfAPictureCellIsShownInItsEnteredLook)

@@ -26,7 +26,7 @@ struct SwitchCase {
     const char *title;
     QString markerField; // "onLoad", "onClick", "onClose" or empty for no marker
     QString key;
-    std::optional<bool> answer; // the question's answer; none: no question expected
+    std::optional<QuestionAnswer> answer; // none: no question expected
 };
 
 TEST_F(ScreenCommands, ChangeScreenAsksOnlyWithMarkerAndKeyAndAlwaysSwitches)
@@ -34,9 +34,10 @@ TEST_F(ScreenCommands, ChangeScreenAsksOnlyWithMarkerAndKeyAndAlwaysSwitches)
     const SwitchCase cases[] = {
         {"no marker", QString(), u"k1"_s, std::nullopt},
         {"marker, key incomplete", u"onClick"_s, QString(), std::nullopt},
-        {"marker in onLoad, switch", u"onLoad"_s, u"k1"_s, true},
-        {"marker in onClick, save", u"onClick"_s, u"k1"_s, false},
-        {"marker in onClose, save", u"onClose"_s, u"k1"_s, false},
+        {"marker in onLoad, switch", u"onLoad"_s, u"k1"_s, QuestionAnswer::Yes},
+        {"marker in onClick, save", u"onClick"_s, u"k1"_s, QuestionAnswer::No},
+        {"marker in onClose, save", u"onClose"_s, u"k1"_s, QuestionAnswer::No},
+        {"marker, box closed", u"onClick"_s, u"k1"_s, QuestionAnswer::Closed},
     };
     for (const SwitchCase &c : cases) {
         SCOPED_TRACE(c.title);
@@ -54,7 +55,7 @@ TEST_F(ScreenCommands, ChangeScreenAsksOnlyWithMarkerAndKeyAndAlwaysSwitches)
         port.questions.clear();
         port.switchedTo.clear();
         if (c.answer)
-            port.answers.push_back(*c.answer);
+            port.yesNoAnswers.push_back(*c.answer);
 
         run(uR"~(changescreen("S2");rec("after"))~"_s);
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,13 @@ TEST(TerminalSettings, AFileThatCannotBeWrittenFailsAndStaysAsItWas)
         EXPECT_TRUE(e.message().contains(blocked.ini));
     }
     EXPECT_TRUE(QFileInfo(blocked.ini).isDir());
+
+    // A link in the file's place, leading nowhere: the save would create its target.
+    IniFolder linked;
+    const QString elsewhere = linked.dir.filePath(QStringLiteral("elsewhere.ini"));
+    ASSERT_TRUE(QFile::link(elsewhere, linked.ini));
+    EXPECT_THROW(TerminalSettings::registerSdCardPath(linked.ini, QStringLiteral("F")), Error);
+    EXPECT_FALSE(QFile::exists(elsewhere));
 }
 
 // Runs the settings' write as a user who may write the file but not its folder. A root test run

@@ -101,6 +101,44 @@ TEST_F(PhpServerTest, WriteReadAndDeleteARecordThroughTheExampleScripts)
     EXPECT_TRUE(port.errors.isEmpty());
 }
 
+TEST_F(PhpServerTest, ADeleteNeedsTheWholeRecordKey)
+{
+    const auto post = [&](const QString &script, const QString &key, const QString &value) {
+        return framedPayload(connectHttpSelectValue({&http, php.scripts(), true},
+                                                    u'\x02' + key + u'\x03',
+                                                    u'\x02' + value + u'\x03', script))
+            .payload;
+    };
+    const QStringList lots{u"D1"_s, u"D2"_s, u"D3"_s};
+    for (const QString &lot : lots)
+        ASSERT_EQ(post(u"write.php"_s, u"P-DEL:part_code,%1:lot_no"_s.arg(lot), u"x:part_name"_s),
+                  u"C"_s);
+    const auto remaining = [&] {
+        QStringList found;
+        for (const QString &lot : lots) {
+            if (post(u"read.php"_s, u"P-DEL:part_code,%1:lot_no"_s.arg(lot), u"@A:lot_no"_s) !=
+                u"N"_s)
+                found << lot;
+        }
+        return found;
+    };
+    const QString broken[] = {
+        u":note"_s,                                 // not a key column, and empty
+        u"P-DEL:part_code"_s,                       // part of the key
+        u"P-DEL:part_code,:lot_no"_s,               // a key column empty
+        u"P-DEL:part_code,D1:lot_no,x:part_name"_s, // more than the key
+        u"P-DEL:part_code,D1:lot_no,D2:lot_no"_s,   // a key column twice
+        u"P-DEL:part_code,D1:`lot_no` OR 1=1"_s,    // not a column at all
+    };
+    for (const QString &key : broken) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(post(u"delete.php"_s, key, QString()), u"E"_s);
+    }
+    EXPECT_EQ(remaining(), lots);
+    EXPECT_EQ(post(u"delete.php"_s, u"D2:lot_no,P-DEL:part_code"_s, QString()), u"C"_s);
+    EXPECT_EQ(remaining(), (QStringList{u"D1"_s, u"D3"_s}));
+}
+
 // Values holding the answer's own separators (record "|" and BS, field "~" and TAB), quotes and
 // line breaks: written, read back into other cells, and each lands whole in its own cell.
 TEST_F(PhpServerTest, SeparatorsQuotesAndLineBreaksSurviveAWriteAndARead)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,17 @@ TEST_F(DownloaderTest, FailedTransferLeavesNoFileAndKeepsTheOldOne)
         EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("part.png")});
         QFile::remove(target());
     }
+}
+
+TEST_F(DownloaderTest, ATargetThatIsALinkIsNeverWritten)
+{
+    TinyHttpServer server(TinyHttpServer::answer(200, "hostile"));
+    const QString outside = dir.filePath(QStringLiteral("outside.png"));
+    ASSERT_TRUE(QFile::link(outside, target())); // leads nowhere yet
+    EXPECT_THROW(Downloader(client).download(server.url(QStringLiteral("part.png")), target()),
+                 Error);
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_TRUE(QFileInfo(target()).isSymLink());
 }
 
 TEST_F(DownloaderTest, CutDownloadWritesNoFileWhereNoneWas)

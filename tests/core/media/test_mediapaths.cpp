@@ -90,6 +90,36 @@ TEST_F(FolderPaths, PathsLeavingTheFolderAreRefused)
     EXPECT_TRUE(fileInFolder(pkg(), secret, u"x"_s).startsWith(QDir::cleanPath(pkg()) + u'/'));
 }
 
+// Downloads, photos and notes are written through no symbolic link: a link that leads nowhere
+// would otherwise take the write to wherever it points, and one that leads inside could still be
+// turned elsewhere. Reading through a link that stays inside is fine.
+TEST_F(FolderPaths, WrittenFilesNeverGoThroughALink)
+{
+    const QString image = root.filePath(u"image/"_s);
+    QDir(root.path()).mkpath(u"image"_s);
+    touch(u"image/real.jpg"_s);
+    ASSERT_TRUE(QFile::link(u"../outside/pwned.png"_s, root.filePath(u"image/d.png"_s)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"image/real.jpg"_s), root.filePath(u"image/in.jpg"_s)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"outside"_s), root.filePath(u"image/sub"_s)));
+    ASSERT_TRUE(QFile::link(u"nowhere"_s, root.filePath(u"image/gone"_s)));
+    for (const QString &written : {u"d.png"_s, u"in.jpg"_s, u"sub/new.png"_s, u"gone/new.png"_s}) {
+        SCOPED_TRACE(written.toStdString());
+        try {
+            writableFileInFolder(image, written, u"画像フォルダー"_s);
+            ADD_FAILURE() << "accepted";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"シンボリックリンク"_s)) << e.message().toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::link(u"../outside/pwned.jpg"_s, root.filePath(u"image/P1.jpg"_s)));
+    EXPECT_THROW(photoFile(image, u"P1"_s), Error);
+    EXPECT_EQ(photoFile(image, u"P2"_s), root.filePath(u"image/P2.jpg"_s));
+    EXPECT_EQ(writableFileInFolder(image, u"real.jpg"_s, u"x"_s),
+              root.filePath(u"image/real.jpg"_s));
+    EXPECT_EQ(fileInFolder(image, u"in.jpg"_s, u"x"_s), root.filePath(u"image/in.jpg"_s));
+    EXPECT_FALSE(QFile::exists(root.filePath(u"outside/pwned.png"_s)));
+}
+
 TEST(ServerFiles, AddressAndStoredName)
 {
     const QString http = u"http://host/vmdb/"_s;

@@ -45,7 +45,7 @@ TEST_F(AuditTrailTest, EveryWriteLeavesOneRowWithTheValueBeforeAndAfter)
     store.setTerminalId(u"T-07"_s);
     model.grid().cell(0, 1).Person = u"山田"_s;
     commit(0, 1, u"1.5"_s);
-    commit(0, 1, u"1.5"_s); // the same value again is a write too
+    commit(0, 1, u"2.5"_s);
     commit(0, 1, u"9.9"_s, ENTRY_OUT_OF_RANGE_APPROVED, u"再測定済み"_s);
     commit(0, 2, u"x"_s);
 
@@ -55,9 +55,9 @@ TEST_F(AuditTrailTest, EveryWriteLeavesOneRowWithTheValueBeforeAndAfter)
     EXPECT_EQ(history(columns),
               QStringList({place + u"Address=@A Cnt=0 OldDat=null OldDataFmt=null NewDat=1.5 "
                                    "NewDataFmt=[1.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0"_s,
-                           place + u"Address=@A Cnt=0 OldDat=1.5 OldDataFmt=[1.5] NewDat=1.5 "
-                                   "NewDataFmt=[1.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0"_s,
-                           place + u"Address=@A Cnt=0 OldDat=1.5 OldDataFmt=[1.5] NewDat=9.9 "
+                           place + u"Address=@A Cnt=0 OldDat=1.5 OldDataFmt=[1.5] NewDat=2.5 "
+                                   "NewDataFmt=[2.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0"_s,
+                           place + u"Address=@A Cnt=0 OldDat=2.5 OldDataFmt=[2.5] NewDat=9.9 "
                                    "NewDataFmt=[9.9] ParamId=4 Param=再測定済み PsnEnt=山田 "
                                    "StsSend1=0"_s,
                            place + u"Address=@B Cnt=0 OldDat=null OldDataFmt=null NewDat=x "
@@ -75,6 +75,48 @@ TEST_F(AuditTrailTest, EveryWriteLeavesOneRowWithTheValueBeforeAndAfter)
         ids.insert(stamps.text(2));
     }
     EXPECT_EQ(ids.size(), 4);
+}
+
+// Leaving a cell writes it again; the history keeps only writes that say something: a new row,
+// or a change of the value, its shown text, its parameter code or its parameter text. The write
+// itself still happens (the row reads as not yet sent again).
+TEST_F(AuditTrailTest, OnlyWritesThatChangeTheRowLeaveHistory)
+{
+    const struct {
+        const char *name;
+        QString data;
+        QString formatted;
+        int paramId;
+        QString param;
+        bool history;
+    } cases[] = {
+        {"the same again", u"5998"_s, u"[5998]"_s, 0, QString(), false},
+        {"another shown text", u"5998"_s, u"5,998"_s, 0, QString(), true},
+        {"another parameter code", u"5998"_s, u"5,998"_s, ENTRY_OUT_OF_RANGE_ACCEPTED, QString(),
+         true},
+        {"another parameter text", u"5998"_s, u"5,998"_s, ENTRY_OUT_OF_RANGE_ACCEPTED, u"r"_s,
+         true},
+        {"another value", u"5999"_s, u"5,998"_s, ENTRY_OUT_OF_RANGE_ACCEPTED, u"r"_s, true},
+    };
+    commit(0, 1, u"5998"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(u"update vmData set StsSend1='1';"_s);
+        const int before = auditCount();
+        TCellAttr &cell = model.grid().cell(0, 1);
+        cell.Data = c.data;
+        cell.DataFormatted = c.formatted;
+        store.write(0, 1, c.paramId, c.param);
+        EXPECT_EQ(auditCount(), before + (c.history ? 1 : 0));
+        EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"StsSend1"_s), u"text:0"_s);
+    }
+
+    // An empty cell passed through: its first write makes the row and is kept, the next are not.
+    commit(0, 2, QString());
+    commit(0, 2, QString());
+    commit(0, 2, QString());
+    EXPECT_EQ(history(u"Address,OldDat,NewDat"_s).filter(u"@B"_s),
+              QStringList{u"Address=@B OldDat=null NewDat="_s});
 }
 
 TEST_F(AuditTrailTest, AWriteWithoutAKeyLeavesNoHistory)

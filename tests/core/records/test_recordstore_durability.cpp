@@ -46,8 +46,7 @@ TEST_F(RecordStoreTest, EveryConnectionIsOpenedForDurableWrites)
     } settings[] = {
         {u"synchronous"_s, u"2"_s}, // FULL
         {u"journal_mode"_s, u"wal"_s},
-        {u"busy_timeout"_s, QString::number(SqliteDatabase::BusyTimeoutMs)},
-    };
+    }; // the wait for a lock is a handler of the connection: the lock tests below time it
     SqliteDatabase second(dbPath());
     for (SqliteDatabase *connection : {&db, &second}) {
         for (const auto &setting : settings) {
@@ -185,7 +184,7 @@ TEST_F(RecordStoreTest, ReadOnlyDatabaseFailsEveryWriteAndStillReads)
 
     expectWriteFailure(readOnlyStore, model, dbPath(), u"書き込みが禁止されています"_s);
     expectWriteFailure(readOnlyStore, model, dbPath(), u"書き込みが禁止されています"_s);
-    const std::vector<StoredValue> read = readOnlyStore.read();
+    const std::vector<StoredCellValue> read = readOnlyStore.read();
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].data, u"stored before"_s);
     EXPECT_EQ(stored(u"L1"_s, u"@A"_s).value(u"Dat"_s), u"text:stored before"_s);

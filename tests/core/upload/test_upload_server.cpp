@@ -1,12 +1,17 @@
-// The uploader against the example upload script under php -S on MariaDB.
+// The uploader against the example upload scripts under php -S on MariaDB.
 
-#include "../records/recordstorefixture.h"
 #include "core/exchange/formencoding.h"
 #include "core/upload/httpuploadtransport.h"
-#include "core/upload/uploader.h"
 #include "support/mariadbserver.h"
+#include "uploadfixture.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -20,6 +25,7 @@ namespace {
 struct UploadServer {
     int httpPort = 0;
     QString database;
+    QString pictures;
 
     static UploadServer fromFixture()
     {
@@ -32,18 +38,23 @@ struct UploadServer {
                 server.httpPort = line.mid(5).toInt();
             if (line.startsWith("DATABASE="))
                 server.database = QString::fromUtf8(line.mid(9));
+            if (line.startsWith("PICTURES="))
+                server.pictures = QString::fromUtf8(line.mid(9));
         }
         return server;
     }
     QUrl base() const { return QUrl(u"http://127.0.0.1:%1/vmdb/"_s.arg(httpPort)); }
 };
 
-class UploadServerTest : public test::RecordStoreTest
+const QByteArray Stx("\x02");
+const QByteArray Etx("\x03");
+
+class UploadServerTest : public test::UploadTest
 {
 protected:
     void SetUp() override
     {
-        RecordStoreTest::SetUp();
+        UploadTest::SetUp();
         ASSERT_NE(server.httpPort, 0) << "the phpserver fixture is not running";
         const int dbPort = test::MariaDbServer::fromFixture().port;
         QSqlDatabase mysql = QSqlDatabase::addDatabase(u"QMYSQL"_s, u"uploads"_s);
@@ -53,25 +64,35 @@ protected:
         mysql.setPassword(u"tiro"_s);
         mysql.setDatabaseName(server.database);
         ASSERT_TRUE(mysql.open());
-        serverExec(u"DELETE FROM vmDataUpload"_s);
-        serverExec(u"DELETE FROM vmAuditUpload"_s);
-        store.setTerminalId(u"T-07"_s);
+        for (const char *table : {"vmDataUpload", "vmAuditUpload", "vmTerminal", "vmUploadSeen",
+                                  "vmPictureUpload", "vmPictureRef"})
+            serverExec(u"DELETE FROM "_s + QLatin1String(table));
+        registerTerminal(u"T-07"_s, UploadKey::read(keyFile()));
     }
 
     void TearDown() override { QSqlDatabase::removeDatabase(u"uploads"_s); }
 
-    QSqlQuery serverExec(const QString &sql)
+    QSqlQuery serverExec(const QString &sql, const QVariantList &values = {})
     {
         QSqlQuery query(QSqlDatabase::database(u"uploads"_s));
-        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        EXPECT_TRUE(query.prepare(sql)) << sql.toStdString();
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        EXPECT_TRUE(query.exec()) << sql.toStdString() << query.lastError().text().toStdString();
         return query;
     }
 
-    // The server's rows as "TerminalID|KeyDat|Address|Dat" texts, sorted.
-    QStringList serverRecords()
+    void registerTerminal(const QString &id, const QByteArray &key, bool enabled = true)
     {
-        QSqlQuery query = serverExec(u"SELECT TerminalID, KeyDat, Address, Dat FROM vmDataUpload "
-                                     "ORDER BY KeyDat, Address"_s);
+        serverExec(u"INSERT INTO vmTerminal (TerminalID, UploadKey, Enabled) VALUES (?, ?, ?)"_s,
+                   {id, key, enabled ? 1 : 0});
+    }
+
+    // One column of the server's records, as "TerminalID|KeyDat|Address|value" texts, sorted.
+    QStringList serverRecords(const QString &column = u"Dat"_s)
+    {
+        QSqlQuery query = serverExec(u"SELECT TerminalID, KeyDat, Address, %1 FROM vmDataUpload "
+                                     "ORDER BY TerminalID, KeyDat, Address"_s.arg(column));
         QStringList rows;
         while (query.next()) {
             rows << QStringList{query.value(0).toString(), query.value(1).toString(),
@@ -81,30 +102,44 @@ protected:
         return rows;
     }
 
-    int serverAuditRows()
+    int serverCount(const QString &table)
     {
-        QSqlQuery query = serverExec(u"SELECT COUNT(*) FROM vmAuditUpload"_s);
+        QSqlQuery query = serverExec(u"SELECT COUNT(*) FROM "_s + table);
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    QString sentFlags()
-    {
-        SqliteStatement select = db.prepare(
-            u"select group_concat(StsSend1, '') from (select StsSend1 from vmData order by rowid);"_s);
-        select.step();
-        return select.text(0);
-    }
-
-    UploadRun upload(const QUrl &base = {}, const QString &script = u"upload.php"_s)
+    UploadRun upload(const QUrl &base = {}, const QString &script = u"upload.php"_s,
+                     const QString &terminal = u"T-07"_s)
     {
         HttpUploadTransport transport(base.isEmpty() ? server.base() : base, HttpOptions{10000});
-        Uploader uploader(uploaderDb, transport, script, u"T-07"_s);
+        UploadSigner signer(terminal, UploadKey::read(keyFile()));
+        UploadTarget t = target();
+        t.script = script;
+        Uploader uploader(uploaderDb, transport, signer, t);
         return uploader.run();
     }
 
+    // A request signed by hand: the Key object, the Value payload and the key to sign with.
+    TransportAnswer post(const QString &script, QJsonObject key, const QByteArray &value,
+                         const QByteArray &secret, qint64 time)
+    {
+        key.insert(u"time"_s, time);
+        const QByteArray keyText = Stx + QJsonDocument(key).toJson(QJsonDocument::Compact) + Etx;
+        const QByteArray valueText = Stx + value + Etx;
+        const QByteArray signature = QMessageAuthenticationCode::hash(keyText + valueText, secret,
+                                                                      QCryptographicHash::Sha256)
+                                         .toHex();
+        HttpUploadTransport transport(server.base(), HttpOptions{10000});
+        return transport.post(script, "Key=" + encodeFormBytes(keyText) + "&Value=" +
+                                          encodeFormBytes(valueText) + "&Signature=" + signature);
+    }
+
     UploadServer server = UploadServer::fromFixture();
-    SqliteDatabase uploaderDb{dbPath()};
 };
+
+const QByteArray OneRecord =
+    R"({"records":[{"DocID":"D","DocVer":"1","KeyDat":"K","ScrnID":"S","Address":"@A","Cnt":0,)"
+    R"("Dat":"v"}],"audit":[]})";
 
 TEST_F(UploadServerTest, ABatchIsStoredOnceAndMarkedEvenWhenSentTwice)
 {
@@ -115,19 +150,19 @@ TEST_F(UploadServerTest, ABatchIsStoredOnceAndMarkedEvenWhenSentTwice)
     EXPECT_EQ(sentFlags(), u"11"_s);
     const QStringList expected{u"T-07|L1|@A|1,5:\"a b\""_s, u"T-07|L1|@B|測定値"_s};
     EXPECT_EQ(serverRecords(), expected);
-    EXPECT_EQ(serverAuditRows(), 2);
+    EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 2);
 
     // The confirmation got lost: the same rows go again and replace themselves.
     db.exec(u"update vmData set StsSend1='0'; update vmAudit set StsSend1='0';"_s);
     ASSERT_TRUE(upload().succeeded);
     EXPECT_EQ(serverRecords(), expected);
-    EXPECT_EQ(serverAuditRows(), 2);
+    EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 2);
 
     // A changed value replaces the server's row and adds to its history.
     commit(0, 1, u"2"_s);
     ASSERT_TRUE(upload().succeeded);
     EXPECT_EQ(serverRecords(), (QStringList{u"T-07|L1|@A|2"_s, u"T-07|L1|@B|測定値"_s}));
-    EXPECT_EQ(serverAuditRows(), 3);
+    EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 3);
 }
 
 TEST_F(UploadServerTest, WithTheServerDownNothingIsMarkedAndTheNextRunSendsIt)
@@ -147,43 +182,178 @@ TEST_F(UploadServerTest, WithTheServerDownNothingIsMarkedAndTheNextRunSendsIt)
     EXPECT_EQ(serverRecords().size(), 1);
 }
 
+TEST_F(UploadServerTest, KeysAndTerminalsThatDifferInCaseOrTrailingBlanksStaySeparate)
+{
+    for (const QString &key : {u"lot-a"_s, u"LOT-A"_s, u"X9"_s, u"X9 "_s}) {
+        model.grid().cell(0, 0).Data = key;
+        commit(0, 1, key + u"!"_s);
+    }
+    ASSERT_TRUE(upload().succeeded);
+    registerTerminal(u"t-07"_s, UploadKey::read(keyFile()));
+    commit(0, 1, u"lower"_s);
+    ASSERT_TRUE(upload({}, u"upload.php"_s, u"t-07"_s).succeeded);
+    EXPECT_EQ(serverRecords(),
+              (QStringList{u"T-07|LOT-A|@A|LOT-A!"_s, u"T-07|X9|@A|X9!"_s, u"T-07|X9 |@A|X9 !"_s,
+                           u"T-07|lot-a|@A|lot-a!"_s, u"t-07|X9 |@A|lower"_s}));
+    EXPECT_EQ(sentFlags(), u"1111"_s);
+}
+
+TEST_F(UploadServerTest, ALongKeyOrARefusedRowHoldsUpNothingBehindIt)
+{
+    model.grid().cell(0, 0).Data = QString(256, u'k');
+    commit(0, 1, u"long key"_s);
+    commitRows(300);
+    // A count that is no number: the server refuses this one row and says why.
+    db.exec(u"update vmData set Cnt='x' where KeyDat='L5';"_s);
+    const UploadRun run = upload();
+    ASSERT_TRUE(run.succeeded) << run.failure.toStdString();
+    EXPECT_EQ(run.refused, 1);
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 300);
+    EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 301);
+    QSqlQuery longKey =
+        serverExec(u"SELECT LENGTH(KeyDat) FROM vmDataUpload WHERE Dat='long key'"_s);
+    ASSERT_TRUE(longKey.next());
+    EXPECT_EQ(longKey.value(0).toInt(), 256);
+    const RefusedRows refused = UploadLedger(uploaderDb).refused();
+    EXPECT_EQ(refused.count, 1);
+    EXPECT_EQ(refused.reason, u"列 Cnt が整数ではありません"_s);
+}
+
+TEST_F(UploadServerTest, BytesThatAreNotUtf8AreStoredExactly)
+{
+    commitRows(200);
+    db.exec(u"update vmData set Dat=cast(X'8D878A69' as text) where KeyDat<>'L199';"_s);
+    const UploadRun run = upload();
+    ASSERT_TRUE(run.succeeded) << run.failure.toStdString();
+    EXPECT_EQ(sentFlags(), QString(200, u'1'));
+    QSqlQuery query = serverExec(u"SELECT HEX(Dat), COUNT(*) FROM vmDataUpload GROUP BY Dat "
+                                 "ORDER BY Dat"_s);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), u"31"_s); // "1"
+    EXPECT_EQ(query.value(1).toInt(), 1);
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), u"8D878A69"_s);
+    EXPECT_EQ(query.value(1).toInt(), 199);
+}
+
+TEST_F(UploadServerTest, LargeRowsTravelInRequestsThatPhpTakes)
+{
+    // 200 rows of 2,600 Japanese characters would be a request of 9.4 MB, over PHP's 8 MB.
+    commitRows(200, QString(2600, QChar(0x6E2C)));
+    model.grid().cell(0, 0).Data = u"small"_s;
+    commit(0, 1, u"1"_s);
+    const UploadRun run = upload();
+    ASSERT_TRUE(run.succeeded) << run.failure.toStdString();
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 201);
+    EXPECT_EQ(sentFlags(), QString(201, u'1'));
+}
+
+TEST_F(UploadServerTest, APictureIsStoredOnceByItsHashAndNamedByItsRecord)
+{
+    ASSERT_TRUE(QDir().mkpath(pictureFolder()));
+    QFile file(pictureFolder() + u"/P1.jpg"_s);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray(70000, '\xFF') + "jpeg";
+    file.write(bytes);
+    file.close();
+    commit(0, 1, u"P1"_s, 7);
+    ASSERT_TRUE(upload().succeeded);
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QFile stored(server.pictures + u'/' + sha.left(2) + u'/' + sha);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), bytes);
+    QSqlQuery ref = serverExec(u"SELECT r.Sha256, p.Bytes FROM vmPictureRef r JOIN vmDataUpload d "
+                               "USING (TerminalID, RowKey) JOIN vmPictureUpload p USING (Sha256) "
+                               "WHERE d.Dat = 'P1'"_s);
+    ASSERT_TRUE(ref.next());
+    EXPECT_EQ(ref.value(0).toString(), sha);
+    EXPECT_EQ(ref.value(1).toInt(), bytes.size());
+
+    // Bytes that do not match the hash they are sent under are not stored.
+    const QByteArray key = UploadKey::read(keyFile());
+    const QString other(64, u'a');
+    const TransportAnswer forged =
+        post(u"picture.php"_s, {{u"terminal"_s, u"T-07"_s}, {u"sha256"_s, other}, {u"bytes"_s, 4}},
+             QByteArray("fake").toBase64(), key, QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(forged.body, Stx + "E" + Etx);
+    EXPECT_FALSE(QFile::exists(server.pictures + u"/aa/"_s + other));
+}
+
+TEST_F(UploadServerTest, OnlyAKnownTerminalsFreshSignedRequestIsStored)
+{
+    const QByteArray key = UploadKey::read(keyFile());
+    registerTerminal(u"OFF"_s, key, false);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QJsonObject t07{{u"terminal"_s, u"T-07"_s}};
+    const struct {
+        const char *name;
+        QJsonObject key;
+        QByteArray secret;
+        qint64 time;
+    } refused[] = {
+        {"unknown terminal", {{u"terminal"_s, u"T-99"_s}}, key, now},
+        {"disabled terminal", {{u"terminal"_s, u"OFF"_s}}, key, now},
+        {"another key", t07, QByteArray(32, 'x'), now},
+        {"ten minutes old", t07, key, now - 600000},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(post(u"upload.php"_s, c.key, OneRecord, c.secret, c.time).body, Stx + "A" + Etx);
+    }
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 0);
+
+    // An altered request: signed for one value, sent with another.
+    QJsonObject signedKey = t07;
+    signedKey.insert(u"time"_s, now);
+    const QByteArray keyText = Stx + QJsonDocument(signedKey).toJson(QJsonDocument::Compact) + Etx;
+    const QByteArray signature = QMessageAuthenticationCode::hash(keyText + Stx + "{}" + Etx, key,
+                                                                  QCryptographicHash::Sha256)
+                                     .toHex();
+    HttpUploadTransport transport(server.base(), HttpOptions{10000});
+    const TransportAnswer altered =
+        transport.post(u"upload.php"_s, "Key=" + encodeFormBytes(keyText) +
+                                            "&Value=" + encodeFormBytes(Stx + OneRecord + Etx) +
+                                            "&Signature=" + signature);
+    EXPECT_EQ(altered.body, Stx + "A" + Etx);
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 0);
+
+    // The sound request is stored once; the same request again is a replay.
+    EXPECT_EQ(post(u"upload.php"_s, t07, OneRecord, key, now).body, Stx + "C" + Etx);
+    EXPECT_EQ(post(u"upload.php"_s, t07, OneRecord, key, now).body, Stx + "A" + Etx);
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 1);
+}
+
 TEST_F(UploadServerTest, TheScriptAnswersEToABrokenRequestAndStoresNothing)
 {
-    const QString stx(QChar(2));
-    const QString etx(QChar(3));
-    const QString key = stx + u"{\"terminal\":\"T\"}"_s + etx;
+    const QString key =
+        QString::fromLatin1(Stx) + u"{\"terminal\":\"T-07\"}"_s + QString::fromLatin1(Etx);
     const struct {
         const char *name;
         QByteArray body;
     } cases[] = {
         {"no fields", QByteArray()},
-        {"no framing", keyValueBody(u"{\"terminal\":\"T\"}"_s, u"{}"_s)},
-        {"not JSON", keyValueBody(key, stx + u"{records:"_s + etx)},
-        {"no terminal", keyValueBody(stx + u"{}"_s + etx, stx + u"{}"_s + etx)},
-        {"a number as text", keyValueBody(key, stx + u"{\"records\":[{\"DocID\":1}]}"_s + etx)},
-        {"a record without columns", keyValueBody(key, stx + u"{\"records\":[{}]}"_s + etx)},
+        {"no framing", keyValueBody(u"{\"terminal\":\"T-07\"}"_s, u"{}"_s)},
+        {"not JSON", keyValueBody(QString::fromLatin1(Stx) + u"{terminal:"_s, u"{}"_s)},
+        {"no time or signature", keyValueBody(key, QString::fromLatin1(Stx + "{}" + Etx))},
     };
     HttpUploadTransport transport(server.base(), HttpOptions{10000});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const TransportAnswer answer = transport.post(u"upload.php"_s, c.body);
         ASSERT_TRUE(answer.delivered) << answer.failure.toStdString();
-        EXPECT_EQ(answer.body, QByteArrayLiteral("\x02"
-                                                 "E\x03"));
+        EXPECT_EQ(answer.body, Stx + "E" + Etx);
     }
-    EXPECT_TRUE(serverRecords().isEmpty());
+    EXPECT_EQ(serverCount(u"vmDataUpload"_s), 0);
 }
 
 TEST_F(UploadServerTest, AKilledTerminalMarksNothingUnconfirmedAndLosesNothing)
 {
-    for (int i = 0; i < 5; ++i) {
-        model.grid().cell(0, 0).Data = u"L%1"_s.arg(i);
-        commit(0, 1, QString::number(i));
-    }
+    commitRows(5);
     // The slow script holds the answer for two seconds; the terminal dies waiting for it.
     QProcess client;
     client.start(QStringLiteral(VELMORA_UPLOAD_CLIENT),
-                 {dbPath(), server.base().toString(), u"slow/upload.php"_s, u"T-07"_s});
+                 {dbPath(), server.base().toString(), u"slow/upload.php"_s, u"T-07"_s, keyFile()});
     ASSERT_TRUE(client.waitForStarted());
     ASSERT_TRUE(client.waitForReadyRead(5000));
     QTest::qWait(700);
@@ -206,7 +376,7 @@ TEST_F(UploadServerTest, AKilledTerminalMarksNothingUnconfirmedAndLosesNothing)
     EXPECT_EQ(again.marked, 10);
     EXPECT_EQ(sentFlags(), u"11111"_s);
     EXPECT_EQ(serverRecords().size(), 5);
-    EXPECT_EQ(serverAuditRows(), 5);
+    EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 5);
 }
 
 } // namespace

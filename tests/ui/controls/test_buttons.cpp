@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -151,7 +152,8 @@ TEST(BitButton, ClickAndEnterPressTheButton)
     EXPECT_EQ(clicks, 2);
 }
 
-// A strip of three square pictures: red (up), green (disabled), blue (pressed).
+// A strip of three square pictures: red (up), green (disabled), blue (pressed). Its lower-left
+// pixel is the bitmap's transparent colour (magenta), as in a bitmap made for the button.
 QPixmap stateStrip(int pictures = 3)
 {
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
@@ -159,6 +161,7 @@ QPixmap stateStrip(int pictures = 3)
     QPainter p(&strip);
     for (int i = 0; i < pictures; ++i)
         p.fillRect(i * 10, 0, 10, 10, colours[i]);
+    p.fillRect(0, 9, 1, 1, Qt::magenta);
     return strip;
 }
 
@@ -305,6 +308,127 @@ TEST(BitButton, CancelButtonAnswersEscapeAnywhereInItsWindow)
         // Without Cancel, Escape is the dialog's own rejection.
         EXPECT_EQ(dialog.result(), cancel ? int(TBitBtnEx::mrCancel) : int(QDialog::Rejected));
     }
+}
+
+// The frame is the system's push-button frame whatever the face colour (the old style draws
+// its outline with cut corners), and the pressed face is outlined in the button shadow colour.
+TEST(BitButton, FrameAndPressedOutlineComeFromTheSystemColours)
+{
+    TBitBtnEx button;
+    button.setFocusPolicy(Qt::NoFocus); // no focus frame around it
+    button.resize(80, 40);
+    button.setColor(QColor(30, 140, 60));
+    const QPalette &p = button.palette();
+    const QImage up = shot(button);
+    EXPECT_EQ(up.pixel(0, 0), p.color(QPalette::Light).rgb());
+    EXPECT_EQ(up.pixel(79, 39), p.color(QPalette::Shadow).rgb());
+    EXPECT_EQ(up.pixel(1, 1), p.color(QPalette::Midlight).rgb());
+    EXPECT_EQ(up.pixel(78, 38), p.color(QPalette::Dark).rgb());
+    EXPECT_EQ(up.pixelColor(40, 20), QColor(30, 140, 60));
+
+    button.setDown(true);
+    const QImage down = shot(button);
+    for (const QPoint at : {QPoint(0, 0), QPoint(79, 39), QPoint(40, 0), QPoint(0, 20)})
+        EXPECT_EQ(down.pixel(at), p.color(QPalette::Dark).rgb()) << at.x() << "," << at.y();
+    EXPECT_EQ(down.pixelColor(40, 20), QColor(30, 140, 60));
+
+    button.setDown(false);
+    button.setButtonStyle(TBitBtnEx::bsWin31);
+    const QImage old = shot(button);
+    EXPECT_EQ(old.pixel(1, 0), p.color(QPalette::Shadow).rgb());
+    EXPECT_EQ(old.pixel(0, 1), p.color(QPalette::Shadow).rgb());
+    EXPECT_NE(old.pixel(0, 0), p.color(QPalette::Shadow).rgb()) << "corner not cut";
+    EXPECT_EQ(old.pixel(2, 2), p.color(QPalette::Light).rgb());
+    EXPECT_EQ(old.pixel(77, 37), p.color(QPalette::Dark).rgb());
+}
+
+// The focus rectangle, four pixels inside, is dotted in the inverse of the face colour, so it
+// shows on any face (the dark grey of the title screen included).
+TEST(BitButton, TheFocusRectangleInvertsTheFace)
+{
+    QWidget window;
+    auto *button = new TBitBtnEx(&window);
+    button->setGeometry(0, 0, 100, 50);
+    button->setColor(QColor(102, 102, 102));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    const QImage image = button->grab().toImage();
+    int dots = 0;
+    for (int x = 4; x <= 94; ++x) {
+        const QColor pixel = image.pixelColor(x, 4);
+        EXPECT_TRUE(pixel == QColor(153, 153, 153) || pixel == QColor(102, 102, 102)) << x;
+        dots += pixel == QColor(153, 153, 153) ? 1 : 0;
+    }
+    EXPECT_NEAR(dots, 46, 2); // every other pixel
+}
+
+// A bitmap without alpha is transparent in the colour of its lower-left pixel; without a
+// disabled picture of its own a disabled button shows the glyph embossed in the system's
+// highlight and shadow colours, not a faded copy.
+TEST(BitButton, BitmapTransparencyAndTheEmbossedDisabledGlyph)
+{
+    QPixmap glyph(20, 20);
+    glyph.fill(Qt::magenta);
+    QPainter(&glyph).fillRect(5, 5, 10, 10, QColor(0, 0, 160));
+    TBitBtnEx button;
+    button.setFocusPolicy(Qt::NoFocus);
+    button.resize(100, 50);
+    button.setColor(QColor(200, 180, 40));
+    button.setGlyph(glyph);
+    const QImage up = shot(button);
+    EXPECT_EQ(up.pixelColor(50, 25), QColor(0, 0, 160));
+    EXPECT_EQ(up.pixelColor(42, 17), QColor(200, 180, 40)) << "magenta is not transparent";
+
+    button.setEnabled(false);
+    const QPalette &p = button.palette();
+    const QImage disabled = shot(button);
+    EXPECT_EQ(disabled.pixel(50, 25), p.color(QPalette::Dark).rgb());
+    EXPECT_EQ(disabled.pixelColor(42, 17), QColor(200, 180, 40));
+    // The 10 x 10 square in the shadow colour, and the highlight showing along its lower and
+    // right edges; nothing of the glyph's own colours.
+    QMap<QRgb, int> counts;
+    for (int y = 10; y < 40; ++y) {
+        for (int x = 35; x < 65; ++x)
+            ++counts[disabled.pixel(x, y)];
+    }
+    EXPECT_EQ(counts.value(p.color(QPalette::Dark).rgb()), 100);
+    EXPECT_EQ(counts.value(p.color(QPalette::Light).rgb()), 19);
+    EXPECT_EQ(counts.size(), 3) << "other colours than face, shadow and highlight";
+}
+
+// Enter anywhere in the window presses the Default button; a focused button takes Enter itself.
+TEST(BitButton, EnterPressesTheDefaultButtonUnlessAButtonHasTheFocus)
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *chosen = new TBitBtnEx(&window);
+    chosen->setGeometry(0, 40, 80, 30);
+    chosen->setDefault(true);
+    auto *other = new TBitBtnEx(&window);
+    other->setGeometry(0, 80, 80, 30);
+    int chosenClicks = 0, otherClicks = 0;
+    QObject::connect(chosen, &QAbstractButton::clicked, [&] { ++chosenClicks; });
+    QObject::connect(other, &QAbstractButton::clicked, [&] { ++otherClicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(chosenClicks, 2);
+
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_EQ(chosenClicks, 2);
+
+    chosen->setDefault(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(chosenClicks, 2);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
@@ -12,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
 using namespace velmora;
 using velmora::test::inkColumns;
 using velmora::test::inkRows;
@@ -252,17 +258,84 @@ TEST(EditKeys, OwnerSeesKeysFirstAndMaySwallowThem)
     EXPECT_EQ(seen, (QList<int>{Qt::Key_A, Qt::Key_X, Qt::Key_B}));
 }
 
-TEST(EditText, MaxLengthCutsLongerInput)
+// The longest text refuses input beyond the room left: keys, input-method commits and pastes
+// are capped where they go in, a replaced selection counts as room, and nothing already in the
+// cell is cut (not by a deletion, not a longer text the program put there).
+TEST(EditText, MaxLengthRefusesInputBeyondTheRoomLeft)
 {
-    TxEdit edit;
-    edit.setMaxLength(3);
-    edit.show();
-    edit.setFocus();
-    QTest::keyClicks(&edit, QStringLiteral("12345"));
-    EXPECT_EQ(edit.text(), QStringLiteral("123"));
+    const auto type = [](const QString &keys) {
+        return [keys](TxEdit &edit) { QTest::keyClicks(&edit, keys); };
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [k, modifiers](TxEdit &edit) { QTest::keyClick(&edit, k, modifiers); };
+    };
+    const auto commit = [](const QString &text) {
+        return [text](TxEdit &edit) {
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QCoreApplication::sendEvent(&edit, &event);
+        };
+    };
+    const auto paste = [](const QString &text) {
+        return [text](TxEdit &edit) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto shown = [](const QString &text) {
+        return [text](TxEdit &edit) { edit.setText(text); };
+    };
+    using Step = std::function<void(TxEdit &)>;
+    const struct {
+        const char *name;
+        int limit;
+        std::vector<Step> steps;
+        QString expected;
+    } cases[] = {
+        {"typed past the end", 3, {type(u"12345"_s)}, u"123"_s},
+        {"typed before full text", 3, {type(u"123"_s), key(Qt::Key_Home), type(u"9"_s)}, u"123"_s},
+        {"typed over a selection",
+         3,
+         {type(u"123"_s), key(Qt::Key_A, Qt::ControlModifier), type(u"9"_s)},
+         u"9"_s},
+        {"commit into a full text",
+         4,
+         {type(u"abcd"_s), key(Qt::Key_Home), commit(u"検査"_s)},
+         u"abcd"_s},
+        {"commit capped at the room",
+         4,
+         {type(u"ab"_s), key(Qt::Key_Home), commit(u"検査済み"_s)},
+         u"検査ab"_s},
+        {"paste capped at the room", 3, {type(u"1"_s), paste(u"2345"_s)}, u"123"_s},
+        {"paste over all",
+         3,
+         {type(u"123"_s), key(Qt::Key_A, Qt::ControlModifier), paste(u"789"_s)},
+         u"789"_s},
+        {"deleting from a longer text",
+         3,
+         {shown(u"12345"_s), key(Qt::Key_End), key(Qt::Key_Backspace)},
+         u"1234"_s},
+        {"typing into a longer text",
+         3,
+         {shown(u"12345"_s), key(Qt::Key_End), type(u"6"_s)},
+         u"12345"_s},
+        {"no limit", 0, {type(u"123456"_s)}, u"123456"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TxEdit edit;
+        edit.setMaxLength(c.limit);
+        edit.show();
+        edit.setFocus();
+        for (const Step &step : c.steps)
+            step(edit);
+        EXPECT_EQ(edit.text(), c.expected);
+    }
     // A value the program shows is not cut: 8 typed digits become a 10-character date.
-    edit.setText(QStringLiteral("2026/12/12"));
-    EXPECT_EQ(edit.text(), QStringLiteral("2026/12/12"));
+    TxEdit edit;
+    edit.setMaxLength(8);
+    edit.setText(u"2026/12/12"_s);
+    EXPECT_EQ(edit.text(), u"2026/12/12"_s);
 }
 
 // A cell that is not being edited paints its text itself; the one being edited shows it in its

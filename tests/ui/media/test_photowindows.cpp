@@ -90,7 +90,7 @@ TEST_F(PhotoWindows, ATapSavesTheCameraFrameAndASecondPhotoReplacesTheFirstWhole
         EXPECT_EQ(window.size(), QSize(1264, 729));
         EXPECT_EQ(window.windowTitle(), u"CameraCaptureFrm"_s);
         window.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.frame().isNull(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.frame().isNull(); }, 5000));
         EXPECT_TRUE(t.colour(window.grab().toImage().pixelColor(600, 300)));
 
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(600, 300));
@@ -123,7 +123,7 @@ TEST_F(PhotoWindows, APhotoThatCannotBeWrittenEndsTheWindowWithItsError)
     const QString photo = file(u"missing-folder/P001.jpg"_s);
     TCameraCaptureFrm window(video(u"cam.avi"_s, cv::Scalar(0, 255, 0)), photo);
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.frame().isNull(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.frame().isNull(); }, 5000));
     window.tap();
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(window.saveError().contains(photo)) << window.saveError().toStdString();
@@ -266,6 +266,20 @@ TEST_F(NoteWindow, AnUnreadableStartPictureIsAnErrorNamingIt)
     } catch (const Error &error) {
         EXPECT_TRUE(error.message().contains(broken.fileName()));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhotoWindows, APictureIsNeverSavedThroughALink)
+{
+    const QString outside = file(u"outside.jpg"_s);
+    ASSERT_TRUE(QFile::link(outside, file(u"P009.jpg"_s))); // leads nowhere
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    EXPECT_THROW(saveJpeg(image, file(u"P009.jpg"_s)), Error);
+    EXPECT_FALSE(QFile::exists(outside));
 }
 
 } // namespace

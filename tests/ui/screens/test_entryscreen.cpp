@@ -18,9 +18,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -401,20 +404,56 @@ namespace {
 TEST(MessageBoxes, ScreenQuestionsAreWarningsWithTheirCaptions)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString yes, no;
+    QString yes, no, focused;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         icon = box->icon();
         yes = box->button(QMessageBox::Yes)->text();
         no = box->button(QMessageBox::No)->text();
+        focused = box->defaultButton() ? box->defaultButton()->text() : QString();
         box->button(QMessageBox::Yes)->click();
     });
     MessageBoxDialogs dialogs(nullptr);
-    EXPECT_TRUE(dialogs.askYesNo(u"入力画面を切り替えます。"_s, u"切替"_s, u"保存"_s));
+    EXPECT_EQ(dialogs.askYesNo(u"入力画面を切り替えます。"_s, u"切替"_s, u"保存"_s),
+              QuestionAnswer::Yes);
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(yes, u"切替"_s);
     EXPECT_EQ(no, u"保存"_s);
+    EXPECT_EQ(focused, u"切替"_s);
+}
+
+// Each way out of a Yes/No box tells apart: a button, or neither (Escape, the close box), which
+// the screen-change question takes as going straight on rather than as "保存".
+TEST(MessageBoxes, AQuestionClosedWithoutAButtonSaysSo)
+{
+    const struct {
+        const char *name;
+        std::function<void(QMessageBox *)> close;
+        QuestionAnswer expected;
+    } cases[] = {
+        {"yes", [](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); },
+         QuestionAnswer::Yes},
+        {"no", [](QMessageBox *box) { box->button(QMessageBox::No)->click(); }, QuestionAnswer::No},
+        {"escape", [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); },
+         QuestionAnswer::Closed},
+        {"close box", [](QMessageBox *box) { box->close(); }, QuestionAnswer::Closed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int visibleButtons = 0;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton *button : box->buttons())
+                visibleButtons += button->isVisible() ? 1 : 0;
+            c.close(box);
+        });
+        MessageBoxDialogs dialogs(nullptr);
+        EXPECT_EQ(dialogs.askYesNo(u"入力画面を切り替えます。"_s, u"切替"_s, u"保存"_s),
+                  c.expected);
+        EXPECT_EQ(visibleButtons, 2);
+    }
 }
 
 } // namespace

@@ -37,17 +37,9 @@ class RangeOnScreen : public InputScreenTest
 protected:
     void SetUp() override
     {
-        const QMap<int, QString> limits = {
-            {41, u"10"_s},
-            {42, u"<="_s},
-            {43, u"20"_s},
-            {44, u">="_s},
-            {45, u"0"_s},
-            {46, u"<="_s},
-            {47, u"30"_s},
-            {48, u">="_s},
-            {52, uR"(checkdatarange("@V","規格外","承認が必要です","検査"))"_s},
-            {58, uR"(php:"emplist.php","approve.php")"_s}};
+        QMap<int, QString> limits = rangeLimits();
+        limits.insert(52, uR"(checkdatarange("@V","規格外","承認が必要です","検査"))"_s);
+        limits.insert(58, uR"(php:"emplist.php","approve.php")"_s);
         open({inputHeader(u"L"_s, u"@V"_s)}, {inputCell(0, 0, u"N"_s, u"@V"_s, 1, 2, limits),
                                               inputCell(0, 1, u"N"_s, u"@W"_s, 2, 1)});
     }
@@ -186,6 +178,32 @@ TEST_F(ApprovalDialog, EveryControlStandsAtItsPlace)
     EXPECT_EQ(form.INP0001()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(form.INP0001()->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_TRUE(form.INP0002()->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// A message longer than a line wraps inside the width of the list; the controls below move down
+// by what it needs and the dialog grows by as much, so every word shows and nothing overlaps.
+TEST_F(ApprovalDialog, ALongMessageWrapsAndTheDialogGrows)
+{
+    ApprovalRequest longer = request();
+    longer.message = u"測定値が承認規格値より外れております。再測定しても同じ値の場合は、"
+                     "職制の承認を受けてから入力を続けてください。承認者を一覧から選び、"
+                     "パスワードと理由を入力してください。"_s;
+    Tvelmora05Frm form(longer, messages);
+    const QLabel *label = form.Label1();
+    EXPECT_EQ(label->pos(), QPoint(32, 72));
+    EXPECT_LE(label->geometry().right(), 32 + 473 - 1);
+    const QRect needed = QFontMetrics(label->font())
+                             .boundingRect(QRect(0, 0, label->width(), 10000),
+                                           Qt::AlignLeft | Qt::TextWordWrap, label->text());
+    EXPECT_GT(needed.height(), 2 * QFontMetrics(label->font()).height()); // three lines or more
+    EXPECT_GE(label->height(), needed.height());
+    EXPECT_GE(label->width(), needed.width());
+
+    const int grown = form.empList()->y() - 105;
+    EXPECT_EQ(form.empList()->y() - label->geometry().bottom() - 1, 105 - (72 + 19));
+    EXPECT_EQ(form.size(), QSize(534, 451 + grown));
+    EXPECT_EQ(form.INP0001()->geometry(), QRect(32, 256 + grown, 473, 27));
+    EXPECT_EQ(form.ColorSpeedButton2()->geometry(), QRect(351, 376 + grown, 154, 49));
 }
 
 TEST_F(ApprovalDialog, AuthenticateThenApproveWithTheReason)

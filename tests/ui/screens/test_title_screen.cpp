@@ -62,6 +62,12 @@ TEST(TitleScreen, UploadLineShowsUnsentLastSuccessAndAFailureOnOneLine)
     EXPECT_EQ(Tvelmora00Frm::uploadLine(failed),
               QStringLiteral("未送信 0 件　最終送信 2024.3.7 09:05:01　送信失敗: Connection "
                              "refused retry"));
+    UploadStatus refused;
+    refused.unsentRecords = 2;
+    refused.refused = {2, QStringLiteral("列 Cnt が\n整数ではありません")};
+    EXPECT_EQ(
+        Tvelmora00Frm::uploadLine(refused),
+        QStringLiteral("未送信 2 件　最終送信 なし　送信拒否 2 件: 列 Cnt が 整数ではありません"));
 }
 
 // The line follows the uploader without the screen waiting: the transport here holds its
@@ -82,8 +88,9 @@ TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
     std::atomic<bool> release{false};
     UploadSettings settings;
     settings.databasePath = path;
-    settings.script = QStringLiteral("upload.php");
     settings.terminalId = QStringLiteral("T");
+    settings.keyFile = dir.filePath(QStringLiteral("upload.key"));
+    ASSERT_TRUE(UploadKey::create(settings.keyFile));
     settings.makeTransport = [&release] {
         return std::make_unique<test::FakeUploadTransport>([&release](const QByteArray &) {
             while (!release)
@@ -100,8 +107,8 @@ TEST(TitleScreen, UploadLineFollowsTheUploaderAndIsHiddenWhenUploadIsOff)
     QTest::qWait(50);
     EXPECT_FALSE(release);
     release = true;
-    QTRY_VERIFY_WITH_TIMEOUT(title.uploadLabel->text().startsWith(QStringLiteral("未送信 0 件")),
-                             5000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return title.uploadLabel->text().startsWith(QStringLiteral("未送信 0 件")); }, 5000));
     EXPECT_FALSE(title.uploadLabel->text().contains(QStringLiteral("なし"))); // a success time
 }
 

@@ -1,0 +1,19 @@
+<?php
+// php bin/refresh.php [--all]: takes what was uploaded since the last run into the record list
+// now (the pages do it themselves every few seconds; this is for a cron job). --all takes in
+// every uploaded row, for rows loaded in bulk with upload times of their own.
+
+declare(strict_types=1);
+
+require dirname(__DIR__) . '/src/bootstrap.php';
+
+use Velmora\Console\Config;
+use Velmora\Console\Repository\RecordRefresh;
+
+try {
+    $count = (new RecordRefresh(Config::fromEnvironment()->connect()))->run(in_array('--all', $argv, true));
+    echo "$count records updated\n";
+} catch (Throwable $error) {
+    fwrite(STDERR, 'refresh: ' . $error->getMessage() . "\n");
+    exit(1);
+}

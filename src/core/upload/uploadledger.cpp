@@ -1,0 +1,173 @@
+#include "core/upload/uploadledger.h"
+
+namespace velmora {
+namespace {
+
+const QString LastSuccessName = QStringLiteral("LastSuccess");
+
+QString dateOf(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString timeOf(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("HH:mm:ss"));
+}
+
+int markRecords(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QDateTime &when)
+{
+    // The values a write changes, compared as stored ("is" also matches NULL with NULL).
+    SqliteStatement update = db.prepare(QStringLiteral(
+        "update vmData set StsSend1='1',DateSent=?1,TimeSent=?2 where rowid=?3 and StsSend1='0' "
+        "and Dat is ?4 and DataDef is ?5 and DataFmt is ?6 and ParamId is ?7 and Param is ?8 "
+        "and DevID is ?9 and PsnEnt is ?10 and DateEnt is ?11 and TimeEnt is ?12 "
+        "and RsnCode is ?13;"));
+    int marked = 0;
+    for (const UploadRow &row : rows) {
+        update.bind(1, dateOf(when));
+        update.bind(2, timeOf(when));
+        update.bind(3, row.id);
+        for (std::size_t g = 0; g < row.guard.size(); ++g)
+            update.bind(static_cast<int>(g + 4), row.guard[g]);
+        update.run();
+        marked += db.changes();
+        update.reset();
+    }
+    return marked;
+}
+
+int markAudit(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QDateTime &when)
+{
+    // History rows never change once written.
+    SqliteStatement update = db.prepare(QStringLiteral(
+        "update vmAudit set StsSend1='1',DateSent=?1,TimeSent=?2 where Seq=?3 and StsSend1='0';"));
+    int marked = 0;
+    for (const UploadRow &row : rows) {
+        update.bind(1, dateOf(when));
+        update.bind(2, timeOf(when));
+        update.bind(3, row.id);
+        update.run();
+        marked += db.changes();
+        update.reset();
+    }
+    return marked;
+}
+
+void insertRefused(SqliteDatabase &db, const QString &table,
+                   const std::vector<std::pair<const UploadRow *, QString>> &rows,
+                   const QDateTime &when)
+{
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "insert or replace into vmUploadRefused (TableName,RowID,Reason,DateRefused) "
+        "values (?1,?2,?3,?4);"));
+    for (const auto &[row, reason] : rows) {
+        insert.bind(1, table);
+        insert.bind(2, row->id);
+        insert.bind(3, reason);
+        insert.bind(4, when.toString(Qt::ISODate));
+        insert.run();
+        insert.reset();
+    }
+}
+
+} // namespace
+
+template <typename F> void UploadLedger::write(F &&change)
+{
+    m_db.exec(QStringLiteral("begin immediate"));
+    try {
+        change();
+        m_db.exec(QStringLiteral("commit"));
+    } catch (const Error &) {
+        m_db.rollbackIfOpen();
+        throw;
+    }
+}
+
+int UploadLedger::markSent(const UploadBatch &batch, const QDateTime &when)
+{
+    int marked = 0;
+    write([&] {
+        marked = markRecords(m_db, batch.records, when) + markAudit(m_db, batch.audit, when);
+    });
+    return marked;
+}
+
+void UploadLedger::setAside(const std::vector<std::pair<const UploadRow *, QString>> &records,
+                            const std::vector<std::pair<const UploadRow *, QString>> &audit,
+                            const QDateTime &when)
+{
+    if (records.empty() && audit.empty())
+        return;
+    write([&] {
+        insertRefused(m_db, QStringLiteral("vmData"), records, when);
+        insertRefused(m_db, QStringLiteral("vmAudit"), audit, when);
+    });
+}
+
+void UploadLedger::retryRefused()
+{
+    write([&] { m_db.exec(QStringLiteral("delete from vmUploadRefused;")); });
+}
+
+RefusedRows UploadLedger::refused()
+{
+    RefusedRows refused;
+    SqliteStatement count = m_db.prepare(QStringLiteral("select count(*) from vmUploadRefused;"));
+    if (count.step())
+        refused.count = static_cast<int>(count.integer(0));
+    SqliteStatement latest = m_db.prepare(QStringLiteral(
+        "select Reason from vmUploadRefused order by DateRefused desc, rowid desc limit 1;"));
+    if (latest.step())
+        refused.reason = latest.text(0);
+    return refused;
+}
+
+QDateTime UploadLedger::lastSuccess()
+{
+    SqliteStatement select =
+        m_db.prepare(QStringLiteral("select Value from vmUploadState where Name=?1;"));
+    select.bind(1, LastSuccessName);
+    return select.step() ? QDateTime::fromString(select.text(0), Qt::ISODateWithMs) : QDateTime();
+}
+
+void UploadLedger::setLastSuccess(const QDateTime &when)
+{
+    write([&] {
+        SqliteStatement upsert = m_db.prepare(
+            QStringLiteral("insert or replace into vmUploadState (Name,Value) values (?1,?2);"));
+        upsert.bind(1, LastSuccessName);
+        upsert.bind(2, when.toString(Qt::ISODateWithMs));
+        upsert.run();
+    });
+}
+
+bool UploadLedger::pictureSent(const QString &sha256)
+{
+    SqliteStatement select =
+        m_db.prepare(QStringLiteral("select 1 from vmPictureSent where Sha256=?1;"));
+    select.bind(1, sha256);
+    return select.step();
+}
+
+void UploadLedger::notePictureSent(const QString &sha256, const QDateTime &when)
+{
+    write([&] {
+        SqliteStatement insert = m_db.prepare(QStringLiteral(
+            "insert or replace into vmPictureSent (Sha256,DateSent) values (?1,?2);"));
+        insert.bind(1, sha256);
+        insert.bind(2, when.toString(Qt::ISODate));
+        insert.run();
+    });
+}
+
+int unsentRecordCount(SqliteDatabase &db)
+{
+    SqliteStatement count = db.prepare(QStringLiteral(
+        "select count(*) from (select distinct DocID,DocVer,KeyDat,ScrnID from vmData "
+        "where StsSend1='0');"));
+    return count.step() ? static_cast<int>(count.integer(0)) : 0;
+}
+
+} // namespace velmora
