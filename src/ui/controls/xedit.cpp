@@ -126,6 +126,10 @@ void TxEdit::applyEditorColors()
     if (!m_editor)
         return;
     QPalette p = m_editor->palette();
+    // The editor moves from cell to cell, mostly between the same focus colours: a palette set
+    // again would go through the editor, its viewport and its scroll bars for nothing.
+    if (p.color(QPalette::Base) == m_color && p.color(QPalette::Text) == m_fontColor)
+        return;
     p.setColor(QPalette::Base, m_color);
     p.setColor(QPalette::Text, m_fontColor);
     m_editor->setPalette(p);
