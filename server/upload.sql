@@ -6,6 +6,8 @@
 -- its terminal and RowKey, the SHA-256 of its whole key (DocID, DocVer, KeyDat, ScrnID, Address,
 -- Cnt), so a key of any length fits; the key columns themselves are stored beside it. History
 -- rows are keyed on the terminal and their own ID. A repeated batch replaces its rows.
+-- Running the file again on existing tables keeps their rows and adds the columns a later
+-- version brought.
 
 -- One row per terminal allowed to upload. UploadKey is the terminal's 32-byte secret; requests
 -- are signed with it (HMAC-SHA256). A terminal that is missing or not enabled is refused.
@@ -56,8 +58,14 @@ CREATE TABLE IF NOT EXISTS vmAuditUpload (
   Cnt        BIGINT,
   OldDat MEDIUMBLOB, OldDataFmt MEDIUMBLOB, NewDat MEDIUMBLOB, NewDataFmt MEDIUMBLOB,
   ParamId BIGINT, Param MEDIUMBLOB, PsnEnt BLOB,
+  ApproverCode BLOB, ApproverName BLOB,
   PRIMARY KEY (TerminalID, AuditID)
 ) DEFAULT CHARSET=utf8mb4;
+
+-- Who approved a value outside its approval limits (NULL on other rows and on older rows).
+ALTER TABLE vmAuditUpload
+  ADD COLUMN IF NOT EXISTS ApproverCode BLOB AFTER PsnEnt,
+  ADD COLUMN IF NOT EXISTS ApproverName BLOB AFTER ApproverCode;
 
 -- Every picture received, once per content: the file is <VMDB_PICTURE_DIR>/<first two hex
 -- characters>/<Sha256>, outside the web root.

@@ -4,7 +4,10 @@
 // connection, side by side in one run. No record key is set, so no value reaches the disk: the
 // durable write of a stored value is measured by bench_recordstore. A third line evaluates the
 // substituted expressions through the local engine alone (expression check and sandbox), which
-// separates the engine's cost from the cost of finding cells by address in the grid.
+// separates the engine's cost from the cost of finding cells by address in the grid. Docalc keeps
+// the statement of each formula it has run, so a last line sets it against the same statements
+// kept prepared and only stepped: what the whole command costs beyond SQLite's evaluation. The
+// headline ratio is the first, against evaluating each expression afresh.
 #include "core/commands/commandrunner.h"
 #include "core/commands/localformulaengine.h"
 #include "core/commands/substitution.h"
@@ -20,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace velmora;
 
@@ -64,6 +68,39 @@ void evaluateDirectly(sqlite3 *db, const QList<QByteArray> &statements)
     }
 }
 
+// The same statements prepared once, each stepped and reset per run.
+class KeptStatements
+{
+public:
+    KeptStatements(sqlite3 *db, const QList<QByteArray> &statements)
+    {
+        for (const QByteArray &sql : statements) {
+            sqlite3_stmt *statement = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr);
+            m_statements.push_back(statement);
+        }
+    }
+    ~KeptStatements()
+    {
+        for (sqlite3_stmt *statement : m_statements)
+            sqlite3_finalize(statement);
+    }
+    KeptStatements(const KeptStatements &) = delete;
+    KeptStatements &operator=(const KeptStatements &) = delete;
+
+    void step()
+    {
+        for (sqlite3_stmt *statement : m_statements) {
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                sink += sqlite3_column_bytes(statement, 0);
+            sqlite3_reset(statement);
+        }
+    }
+
+private:
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
 void evaluateByEngine(LocalFormulaEngine &engine, const QStringList &formulas)
 {
     for (const QString &formula : formulas)
@@ -104,6 +141,12 @@ int main(int argc, char **argv)
     LocalFormulaEngine engine;
     const bench::Rounds byEngine = bench::interleaveTimes(
         [&] { evaluateByEngine(engine, formulas); }, [&] { evaluateDirectly(direct, statements); });
+    bench::Rounds againstKept;
+    {
+        KeptStatements kept(direct, statements);
+        againstKept =
+            bench::interleaveTimes([&] { runner.ExecCommand(line); }, [&] { kept.step(); });
+    }
     sqlite3_close(direct);
 
     if (!screen.messages.isEmpty() || model.grid().at(0, 0).Data != QStringLiteral("15.25")) {
@@ -115,6 +158,7 @@ int main(int argc, char **argv)
     bench::printComparison("docalc", "same expressions, prepared directly", "ms", docalc);
     bench::printComparison("same expressions, local engine", "same expressions, prepared directly",
                            "ms", byEngine);
+    bench::printComparison("docalc", "same statements, kept prepared", "ms", againstKept);
     bench::printRatioLine(docalc.medianRatio());
     return 0;
 }

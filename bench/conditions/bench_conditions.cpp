@@ -62,7 +62,7 @@ double afterPauseMs(ConditionEvaluator &helper)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    ConditionEvaluator helper;
+    ConditionEvaluator helper(kConditionTimeLimit, QStringLiteral(VELMORA_CONDITION_HELPER));
 
     QElapsedTimer cold;
     cold.start();

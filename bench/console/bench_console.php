@@ -1,8 +1,9 @@
 <?php
 // The console's record list against the bare SQL it needs, side by side: the first page of a
-// filtered list (the whole page: the refresh check, the list query, the documents of the
-// filter, the template) and
-// the list query alone through PDO, taking turns, repeated; prints the medians and the ratio.
+// filtered list built in-process as the console builds it (the refresh check and documents as
+// a page finds them while pages are being shown, the list query, the template), the list query
+// of the repository alone, and the bare list query through PDO, taking turns, repeated; prints
+// the medians and, as the ratio, the whole page against the bare query.
 //   php bench_console.php ROUNDS   (database from the VMDB_* settings)
 
 declare(strict_types=1);
@@ -76,8 +77,8 @@ $explain = $db->prepare('EXPLAIN ' . $bare->queryString);
 $explain->execute($bareValues);
 $plan = $explain->fetch();
 printf("filter: %s (%d rows shown, index %s)\n", implode(' AND ', $where), $rows['list'], $plan['key'] ?? 'none');
-printf("whole page (refresh check, documents, template): %.2f ms, %.1f x the bare query\n",
-    $median($times['page']), $median($times['page']) / $median($times['sql']));
-printf("list of the first page: %.2f ms (median of %d)\n", $median($times['list']), $rounds);
-printf("bare list query:        %.2f ms (median of %d)\n", $median($times['sql']), $rounds);
-printf("ratio: %.2f\n", $median($times['list']) / $median($times['sql']));
+printf("list query of the page:  %.2f ms, %.2f x the bare query (median of %d)\n", $median($times['list']),
+    $median($times['list']) / $median($times['sql']), $rounds);
+printf("whole first page:        %.2f ms (median of %d)\n", $median($times['page']), $rounds);
+printf("bare list query:         %.2f ms (median of %d)\n", $median($times['sql']), $rounds);
+printf("ratio: %.2f\n", $median($times['page']) / $median($times['sql']));

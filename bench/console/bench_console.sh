@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The console benchmark: a private MariaDB with ROWS uploaded record cells (1,000,000 unless
 # given; 4 cells a record, 20 terminals, 8 documents, a year of upload times) in the upload
-# tables, taken into the record list by the console's refresh (timed); then the first page of a filtered record list
-# against the bare SQL it needs (bench_console.php, ending "ratio: X"), and the time
+# tables, taken into the record list by the console's refresh (timed); then the whole first
+# page of a filtered record list against the bare SQL it needs (bench_console.php, ending
+# "ratio: X"), and the time
 # velmora-report takes to draw a 3-screen record into PNG pages and a PDF.
 #   bench/console/bench_console.sh [BUILD_DIR]
 set -euo pipefail

@@ -113,8 +113,8 @@ Cost buildScreen()
         return {};
     std::vector<std::unique_ptr<Tvelmora02Frm>> forms; // kept until measured
     return measure([&](int rows) {
-        auto &form = forms.emplace_back(
-            std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs));
+        auto &form =
+            forms.emplace_back(std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs));
         form->model().state().GrpID = rows == kRows ? QStringLiteral("G1") : QStringLiteral("G0");
         form->model().state().ScrnID = QStringLiteral("S1");
         form->FormShow();
@@ -158,7 +158,7 @@ Cost chooseDocument()
     ConsoleDialogs dialogs;
     if (!writeScreen(terminal, QStringLiteral("G1"), kRows))
         return {};
-    Tvelmora01Frm selection(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
+    Tvelmora01Frm selection(terminal.parts(), terminal.exeFile(), nullptr, &dialogs);
     selection.FormShow();
     selection.GrpList()->setCurrentRow(0);
     selection.GrpListClick(0);

@@ -70,7 +70,7 @@ int main(int argc, char **argv)
         return 1;
 
     ConsoleDialogs dialogs;
-    Tvelmora02Frm form(terminal.session, *terminal.db, &dialogs);
+    Tvelmora02Frm form(terminal.parts(), &dialogs);
     form.model().state().GrpID = QStringLiteral("G1");
     form.model().state().ScrnID = QStringLiteral("S1");
     form.FormShow();

@@ -28,7 +28,7 @@ $recordColumns = ['DocID', 'DocVer', 'KeyDat', 'ScrnID', 'Address', 'Cnt', 'RowN
     'PsnEnt', 'DateEnt', 'TimeEnt', 'RsnCode'];
 $auditColumns = ['Seq', 'AuditID', 'DateAud', 'TimeAud', 'TerminalID', 'DocID', 'DocVer',
     'KeyDat', 'ScrnID', 'Address', 'Cnt', 'OldDat', 'OldDataFmt', 'NewDat', 'NewDataFmt',
-    'ParamId', 'Param', 'PsnEnt'];
+    'ParamId', 'Param', 'PsnEnt', 'ApproverCode', 'ApproverName'];
 foreach (file($file, FILE_IGNORE_NEW_LINES | FILE_SKIP_EMPTY_LINES) as $line) {
     $batch = json_decode($line, true, 16, JSON_THROW_ON_ERROR);
     $records = [];

@@ -15,7 +15,8 @@ const RECORD_TEXTS = ['DocID', 'DocVer', 'KeyDat', 'ScrnID', 'Address', 'CellTyp
     'DataDef', 'DataFmt', 'Param', 'DevID', 'PsnEnt', 'DateEnt', 'TimeEnt', 'RsnCode'];
 const RECORD_NUMBERS = ['Cnt', 'RowNum', 'ColNum', 'RowCtrl', 'ParamId'];
 const AUDIT_TEXTS = ['AuditID', 'DateAud', 'TimeAud', 'TerminalID', 'DocID', 'DocVer', 'KeyDat',
-    'ScrnID', 'Address', 'OldDat', 'OldDataFmt', 'NewDat', 'NewDataFmt', 'Param', 'PsnEnt'];
+    'ScrnID', 'Address', 'OldDat', 'OldDataFmt', 'NewDat', 'NewDataFmt', 'Param', 'PsnEnt',
+    'ApproverCode', 'ApproverName'];
 const AUDIT_NUMBERS = ['Seq', 'Cnt', 'ParamId'];
 // Columns that must hold a value, and the most bytes each column holds (BLOB, MEDIUMBLOB).
 const REQUIRED = ['DocID', 'DocVer', 'ScrnID', 'Address', 'AuditID', 'DateAud', 'TimeAud',

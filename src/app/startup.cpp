@@ -4,8 +4,11 @@
 #include "core/common/nullvalues.h"
 #include "core/config/instancelock.h"
 #include "core/config/terminalconfig.h"
+#include "core/exchange/httpclient.h"
 #include "core/model/session.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
+#include "core/terminal/terminalparts.h"
 #include "core/upload/uploadsettings.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/screens/loadingscreen.h"
@@ -75,32 +78,39 @@ int runTerminal(int argc, char **argv)
     setUpApplication();
 
     Session session;
-    WaitCursor waitCursor; // outlives the data module, which shows it around server queries
+    // Outlives the data module and the HTTP client, which show it around server exchanges.
+    WaitCursor waitCursor;
+    // The configuration File_Open read last: read here, and again by each visit of the selection
+    // screen.
+    TerminalConfig config;
+    HttpClient http; // one for the run: the cookies a server script sets last for the run
+    http.setBusyIndicator(&waitCursor);
     std::unique_ptr<TvelmoraDBFrm> db;
     try {
-        const TerminalConfig config = TerminalConfig::read(TerminalConfig::locate(exe));
-        makeDataFolders(config);
-        db = std::make_unique<TvelmoraDBFrm>(config.databasePath());
+        const TerminalConfig found = TerminalConfig::read(TerminalConfig::locate(exe));
+        makeDataFolders(found);
+        db = std::make_unique<TvelmoraDBFrm>(found.databasePath());
         db->setBusyIndicator(&waitCursor);
-        File_Open(*db, exe);
+        File_Open(*db, config, exe);
     } catch (const Error &e) {
         showStartError(e.message());
         return 1;
     }
+    const TerminalParts terminal{session, *db, config, http};
 
     int result = 0;
     {
         // Upload runs on a thread of its own from start-up to the end; off, nothing of it runs.
         std::unique_ptr<UploadService> uploader;
-        if (db->config().uploadOn())
-            uploader = std::make_unique<UploadService>(uploadSettingsFrom(db->config()));
+        if (config.uploadOn())
+            uploader = std::make_unique<UploadService>(uploadSettingsFrom(config));
         const Screens screens =
             createScreens(ConfigSearch::standard(QFileInfo(exe).absolutePath()));
         screens.title->setUploadService(uploader.get());
         // The document selection screen is made for each visit over the title screen; a
         // configuration or server error keeps the title screen and says why.
         screens.title->openSelectionScreen = [&](QWidget *title) {
-            Tvelmora01Frm selection(session, *db, exe, screens.loading.get(), nullptr, title);
+            Tvelmora01Frm selection(terminal, exe, screens.loading.get(), nullptr, title);
             try {
                 selection.FormShow();
             } catch (const Error &e) {

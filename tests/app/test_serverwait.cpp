@@ -60,11 +60,10 @@ TEST(ServerWait, InputDuringARequestIsDroppedNotReplayed)
 {
     XSession session;
     ASSERT_TRUE(session.failure().isEmpty()) << qPrintable(session.failure());
-    const MariaDbServer mariadb = MariaDbServer::fromFixture();
-    ASSERT_NE(mariadb.port, 0) << "the mariadb fixture is not running";
-    ScratchDatabase lists(mariadb.port);
-    lists.exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
-               {u"G1"_s, u"組"_s, u"DOC1"_s, u"記録"_s, u"1.0"_s, u"2026.1.1"_s});
+    const auto lists = ScratchDatabase::onFixture();
+    ASSERT_NE(lists, nullptr) << "the mariadb fixture is not running";
+    lists->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
+                {u"G1"_s, u"組"_s, u"DOC1"_s, u"記録"_s, u"1.0"_s, u"2026.1.1"_s});
 
     // A read script that notes each call and answers "nothing found" 2.5 s later.
     PhpServer php;
@@ -87,8 +86,8 @@ TEST(ServerWait, InputDuringARequestIsDroppedNotReplayed)
     ASSERT_TRUE(writeLines(terminal.groupFolder(u"G1"_s) + u"/data.txt"_s, cells));
     ASSERT_TRUE(terminal.start(
         u"MYSUSE=ON\nMYSSERVER=127.0.0.1:%1\nMYSPORT=%2\nMYSDATABASE=%3\n"_s.arg(php.port())
-            .arg(mariadb.port)
-            .arg(lists.name())));
+            .arg(lists->port())
+            .arg(lists->name())));
     TerminalProgram::Windows windows;
     ASSERT_TRUE(terminal.openFirstDocument(&windows));
 

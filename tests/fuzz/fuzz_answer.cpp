@@ -39,11 +39,11 @@ void readThroughTheExchange(const QByteArray &body, int count)
     QStringList data;
     for (int i = 0; i < count; ++i)
         data << QStringLiteral("@A%1:f%1").arg(i);
-    QStringList addrs(count);
-    QStringList values(count);
-    const int result = da_execPHP(link, QStringLiteral("read"), QStringLiteral("k:key"),
-                                  QStringLiteral("r.php"), data.join(u','), true, addrs, values);
-    if (result >= 0 && (result != count || values.size() != count))
+    const ServerReply reply = da_execPHP(link, QStringLiteral("read"), QStringLiteral("k:key"),
+                                         QStringLiteral("r.php"), data.join(u','), true);
+    const int result = reply.result;
+    if (result >= 0 &&
+        (result != count || reply.values.size() != count || reply.addresses.size() != count))
         fuzz::propertyBroken("a read fills exactly the values it asked for",
                              QString::number(result));
     if (result < 0 && result != EXCHANGE_EMPTY_ANSWER && result != EXCHANGE_BROKEN_ANSWER &&

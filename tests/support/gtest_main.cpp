@@ -11,6 +11,9 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+    // Test programs have no condition helper beside them: they run the one of this build.
+    if (!qEnvironmentVariableIsSet("VELMORA_CONDITION_HELPER"))
+        qputenv("VELMORA_CONDITION_HELPER", VELMORA_CONDITION_HELPER);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -34,7 +34,7 @@ protected:
 
     void openScreen(const QString &group, const QString &document, const QString &screen)
     {
-        form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
         form->model().state().GrpID = group;
         form->model().state().ScrnID = screen;
         form->model().state().DocID = document;

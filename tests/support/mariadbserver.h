@@ -1,7 +1,7 @@
 #pragma once
 
-// The private MariaDB server that CTest's "mariadb" fixture starts on 127.0.0.1, and a fresh
-// database on it for one test program.
+// The private MariaDB server that CTest's "mariadb" fixture starts on 127.0.0.1: a connection to
+// it, and a fresh database on it for one test.
 
 #include "support/fixtureport.h"
 #include "support/testpaths.h"
@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace velmora::test {
 
 struct MariaDbServer {
@@ -27,46 +29,35 @@ struct MariaDbServer {
     }
 };
 
-// A database of its own for one test, made from server/schema.sql and dropped at the end.
-class ScratchDatabase
+// A connection of the fixture's test user to the server, on a database when one is named;
+// closed and removed at the end.
+class MariaDbConnection
 {
 public:
-    explicit ScratchDatabase(int port)
-        : m_connection(QStringLiteral("scratch-") + QUuid::createUuid().toString(QUuid::Id128)),
-          m_name(QStringLiteral("vt_") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+    explicit MariaDbConnection(int port, const QString &database = QString())
+        : m_connection(QStringLiteral("mariadb-") + QUuid::createUuid().toString(QUuid::Id128))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_connection);
         db.setHostName(QStringLiteral("127.0.0.1"));
         db.setPort(port);
         db.setUserName(QStringLiteral("velm"));
         db.setPassword(QStringLiteral("tiro"));
+        db.setDatabaseName(database);
         if (!db.open())
             ADD_FAILURE() << db.lastError().text().toStdString();
-        exec(QStringLiteral("CREATE DATABASE ") + m_name);
-        exec(QStringLiteral("USE ") + m_name);
-        QFile schema(sourcePath(QStringLiteral("server/schema.sql")));
-        if (!schema.open(QIODevice::ReadOnly))
-            ADD_FAILURE() << "server/schema.sql missing";
-        QString script;
-        for (const QString &line : QString::fromUtf8(schema.readAll()).split(u'\n')) {
-            if (!line.trimmed().startsWith(QStringLiteral("--")))
-                script += line + u'\n';
-        }
-        for (const QString &statement : script.split(u';')) {
-            if (!statement.trimmed().isEmpty())
-                exec(statement);
-        }
     }
 
-    ~ScratchDatabase()
+    ~MariaDbConnection()
     {
-        exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name);
         QSqlDatabase::database(m_connection).close();
         QSqlDatabase::removeDatabase(m_connection);
     }
 
-    const QString &name() const { return m_name; }
+    MariaDbConnection(const MariaDbConnection &) = delete;
+    MariaDbConnection &operator=(const MariaDbConnection &) = delete;
+
     QSqlDatabase db() const { return QSqlDatabase::database(m_connection); }
+    bool isOpen() const { return db().isOpen(); }
 
     // Runs one statement with bound values; fails the test on an error.
     QSqlQuery exec(const QString &sql, const QVariantList &values = {})
@@ -86,22 +77,84 @@ public:
         return q;
     }
 
-    // Writes a DatabaseInfo.Ini into the folder that puts the terminal in server mode on this
-    // database.
-    void writeServerIni(const QString &folder, int port, const QString &password) const
+private:
+    QString m_connection;
+};
+
+// A database of its own for one test, made from server/schema.sql and dropped at the end.
+class ScratchDatabase
+{
+public:
+    explicit ScratchDatabase(int port)
+        : m_port(port), m_server(port),
+          m_name(QStringLiteral("vt_") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+    {
+        exec(QStringLiteral("CREATE DATABASE ") + m_name);
+        exec(QStringLiteral("USE ") + m_name);
+        runScript(QStringLiteral("server/schema.sql"));
+    }
+
+    // Runs an SQL file of the source tree (whole-line "--" comments, statements ended by ";")
+    // statement by statement; fails the test on an error.
+    void runScript(const QString &relative)
+    {
+        QFile file(sourcePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << relative.toStdString() << " missing";
+        QString script;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (!line.trimmed().startsWith(QStringLiteral("--")))
+                script += line + u'\n';
+        }
+        for (const QString &statement : script.split(u';')) {
+            if (!statement.trimmed().isEmpty())
+                exec(statement);
+        }
+    }
+
+    ~ScratchDatabase() { exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_name); }
+
+    // A scratch database on the fixture's server; null when the fixture is not running, so
+    // that the test can skip.
+    static std::unique_ptr<ScratchDatabase> onFixture()
+    {
+        const int port = MariaDbServer::fromFixture().port;
+        return port == 0 ? nullptr : std::make_unique<ScratchDatabase>(port);
+    }
+
+    int port() const { return m_port; }
+    const QString &name() const { return m_name; }
+    QSqlDatabase db() const { return m_server.db(); }
+
+    // Runs one statement with bound values; fails the test on an error.
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {})
+    {
+        return m_server.exec(sql, values);
+    }
+
+    // The lines of the configuration's FireDAC section that put the terminal in server mode on
+    // this database, through the given port (0: this server's).
+    QString serverModeLines(int port = 0, const QString &password = QStringLiteral("tiro")) const
+    {
+        return QStringLiteral("MYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSDATABASE=%1\nMYSPORT=%2\n"
+                              "MYSPASSWORD=%3\n")
+            .arg(m_name)
+            .arg(port == 0 ? m_port : port)
+            .arg(password);
+    }
+
+    // Writes a DatabaseInfo.Ini with just those lines into the folder.
+    void writeServerIni(const QString &folder, int port = 0,
+                        const QString &password = QStringLiteral("tiro")) const
     {
         QFile file(folder + QStringLiteral("/DatabaseInfo.Ini"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSDATABASE=%1\n"
-                                  "MYSPORT=%2\nMYSPASSWORD=%3\n")
-                       .arg(m_name)
-                       .arg(port)
-                       .arg(password)
-                       .toUtf8());
+        file.write((QStringLiteral("[FireDAC]\n") + serverModeLines(port, password)).toUtf8());
     }
 
 private:
-    QString m_connection;
+    int m_port;
+    MariaDbConnection m_server;
     QString m_name;
 };
 

@@ -4,8 +4,12 @@
 // local database, and a package folder that tests fill with groups.
 
 #include "core/common/nullvalues.h"
+#include "core/config/terminalconfig.h"
+#include "core/exchange/httpclient.h"
 #include "core/model/session.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
+#include "core/terminal/terminalparts.h"
 #include "support/packagebuilder.h"
 
 #include <QFile>
@@ -24,8 +28,11 @@ public:
     {
         writeConfig(QStringLiteral("MYSUSE=OFF\n"));
         db = std::make_unique<TvelmoraDBFrm>(m_dir.filePath(QStringLiteral("data/vm.db")));
-        File_Open(*db, exeFile());
+        File_Open(*db, config, exeFile());
     }
+
+    // What the screens are handed, as start-up hands it.
+    TerminalParts parts() { return {session, *db, config, http}; }
 
     // Writes DatabaseInfo.Ini anew: the card on drive D (the fixture's own folder unless another
     // is named), the local data, and the given lines of the section FireDAC.
@@ -56,6 +63,8 @@ public:
     }
 
     Session session;
+    TerminalConfig config; // what File_Open read last
+    HttpClient http;
     std::unique_ptr<TvelmoraDBFrm> db;
 };
 

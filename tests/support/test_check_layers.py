@@ -28,12 +28,19 @@ CASES = [  # (what, files changed or added, text the report must contain)
     ("widgets in the core", {"src/core/model/cellgrid.h": "#include <QWidget>\n"}, "includes QWidget"),
     ("ui order", {"src/ui/controls/edit.h": '#include "ui/screens/entry.h"\n'},
      "src/ui/controls includes src/ui/screens"),
+    ("order higher than measured", {"src/core/commands/calc.h": '#include "core/common/error.h"\n'},
+     'the includes give "core folder order: common < commands, model < entry"'),
+    ("documented folder without sources", {"src/core/model/cellgrid.h": None,
+                                           "src/core/commands/calc.h": '#include "core/common/error.h"\n'},
+     "names src/core/model, which holds no source"),
 ]
 
 failures = 0
 for what, changes, expected in CASES:
     with tempfile.TemporaryDirectory() as root:
         for path, text in {**CLEAN, **changes, "docs/architecture.md": ORDER}.items():
+            if text is None:  # the case removes the file
+                continue
             os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
             open(os.path.join(root, path), "w").write(text)
         run = subprocess.run([sys.executable, os.path.join(here, "check_layers.py"), root],

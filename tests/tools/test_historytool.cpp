@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,20 +37,22 @@ QByteArray fileHash(const QString &path)
 }
 
 // A terminal database in the rollback-journal mode (as an older terminal or a copy leaves it),
-// with one history row.
-void makeDatabase(const QString &path)
+// with one history row; `more` adds to it (the approver's columns and an approval).
+void makeDatabase(const QString &path, const char *more = "")
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    const char *sql =
-        "pragma journal_mode=delete;"
-        "create table vmAudit (Seq integer primary key, DateAud text, TimeAud text, "
-        "TerminalID text, DocID text, DocVer text, KeyDat text, ScrnID text, Address text, "
-        "Cnt number, OldDat text, NewDat text, NewDataFmt text, ParamId number, Param text, "
-        "PsnEnt text, StsSend1 text);"
-        "insert into vmAudit values (1, '2026/12/13', '09:30:00', 'T-07', 'DOC1', '1.0', 'L1', "
-        "'S1', '@A', 0, null, '1.5', '1.50', 0, '', '山田', '0');";
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::string sql =
+        std::string("pragma journal_mode=delete;"
+                    "create table vmAudit (Seq integer primary key, DateAud text, TimeAud text, "
+                    "TerminalID text, DocID text, DocVer text, KeyDat text, ScrnID text, "
+                    "Address text, Cnt number, OldDat text, NewDat text, NewDataFmt text, "
+                    "ParamId number, Param text, PsnEnt text, StsSend1 text);"
+                    "insert into vmAudit values (1, '2026/12/13', '09:30:00', 'T-07', 'DOC1', "
+                    "'1.0', 'L1', 'S1', '@A', 0, null, '1.5', '1.50', 0, '', '山田', '0');") +
+        more;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 
@@ -66,6 +70,26 @@ TEST(HistoryTool, ReadsTheHistoryAndLeavesTheFileAsItWas)
 
     EXPECT_EQ(fileHash(path), before); // still in its journal mode, not switched to WAL
     EXPECT_FALSE(QFile::exists(path + u"-wal"_s));
+}
+
+TEST(HistoryTool, AnApprovalShowsItsApprover)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"vm.db"_s);
+    makeDatabase(path, "alter table vmAudit add column ApproverCode text;"
+                       "alter table vmAudit add column ApproverName text;"
+                       "insert into vmAudit values (2, '2026/12/13', '09:31:00', 'T-07', 'DOC1', "
+                       "'1.0', 'L1', 'S1', '@A', 0, '1.5', '9.9', '9.90', 4, '再測定', '山田', "
+                       "'0', 'E002', '佐藤花子');");
+    const ToolRun run = runHistory({u"--csv"_s, path, u"DOC1"_s, u"1.0"_s, u"L1"_s, u"S1"_s});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(u"NewDataFmt,ParamId,Param,PsnEnt,ApproverCode,ApproverName,"
+                                 "StsSend1\r\n"_s))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u",1.5,1.50,0,,山田,(なし),(なし),0\r\n"_s))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(u",9.9,9.90,4,再測定,山田,E002,佐藤花子,0\r\n"_s))
+        << run.out.toStdString();
 }
 
 TEST(HistoryTool, AMissingFileIsAnErrorAndIsNotCreated)

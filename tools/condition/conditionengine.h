@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/commands/conditionprotocol.h"
+#include "core/conditionprotocol/conditionprotocol.h"
 
 class QJSEngine;
 

@@ -3,7 +3,7 @@
 // helper. The terminal starts it, sends one script per request frame on stdin, reads one answer
 // frame per request on stdout, and kills it when an answer does not come within the time limit.
 #include "conditionengine.h"
-#include "core/commands/conditionprotocol.h"
+#include "core/conditionprotocol/conditionprotocol.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

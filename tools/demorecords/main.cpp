@@ -7,8 +7,8 @@
 // Writes N records of the demo inspection sheet (both screens: header, five samples, the
 // thickness measurements) through the terminal's record store into VM.DB, so every value has
 // its history row; a few values lie outside their limits (accepted by the worker, or approved
-// with a reason) and a few are corrected after entry. The records are dated over the last
-// days, one every five hours. With --upload the terminal's uploader then sends VM.DB to
+// with a reason by a supervisor) and a few are corrected after entry. The records are dated over
+// the last days, one every five hours. With --upload the terminal's uploader then sends VM.DB to
 // SCRIPT_FOLDER_URL + "upload.php", signed with the terminal's key (FILE holds it as 64 hex
 // characters, as the console shows it when the terminal is registered).
 
@@ -42,6 +42,8 @@ const QString DocumentId = QStringLiteral("KS-1021");
 const QString Group = QStringLiteral("G001");
 const QStringList Workers = {QStringLiteral("山田 太郎"), QStringLiteral("佐藤 花子"),
                              QStringLiteral("鈴木 一郎")};
+// The supervisor who approves the values outside their approval limits.
+const Approver Supervisor{QStringLiteral("S001"), QStringLiteral("高橋 誠")};
 
 // The records are written without a screen: nothing is shown, no line runs that would ask the
 // worker, and a question would be answered as if its box had been closed.
@@ -105,12 +107,12 @@ public:
     void setTerminal(const QString &id) { m_document.records().setTerminalId(id); }
 
     // Stores a value as entered by `person`; a kind of entry other than 0 marks a value outside
-    // its limits (3 accepted, 4 approved with the reason).
+    // its limits (3 accepted, 4 approved by `approver` with the reason).
     void enter(const QString &address, const QString &value, const QString &person, int kind = 0,
-               const QString &reason = QString())
+               const QString &reason = QString(), const Approver &approver = {})
     {
         EntryModel &model = m_document.model();
-        if (!model.GetCellInfoTemp(address, -999))
+        if (!model.GetCellInfoTemp(address, kNoTag))
             throw Error(QStringLiteral("the demo document has no cell %1").arg(address));
         const TCellInfo &info = model.session().CellInfoTemp;
         const CellPlace place{info.Row, info.Column};
@@ -118,7 +120,7 @@ public:
         m_document.takeInput(place, value, ChangeDataFormat(cell.CellType, value, cell.Format));
         cell.Person = person;
         m_document.setEntryKind(place, kind);
-        m_document.records().write(info.Row, info.Column, kind, reason);
+        m_document.records().write(info.Row, info.Column, kind, reason, approver);
     }
 
 private:
@@ -170,7 +172,8 @@ void writeRecord(ScreenWriter &s01, ScreenWriter &s02, int index, const QDateTim
         }
         if (index % 7 == 3 && sample == 1) // a value corrected after entry
             s01.enter(u"@A"_qs + n, decimals(a + 0.3, 3), worker);
-        s01.enter(u"@A"_qs + n, decimals(a, 3), worker, kind, reason);
+        s01.enter(u"@A"_qs + n, decimals(a, 3), worker, kind, reason,
+                  kind == 4 ? Supervisor : Approver{});
         const double b = sizeB(random);
         s01.enter(u"@B"_qs + n, decimals(b, 3), worker);
         s01.enter(u"@X"_qs + n, QStringLiteral("1"), worker);

@@ -1,6 +1,7 @@
 // velmora-history [--csv] DB DOCID DOCVER KEY SCREEN [ADDRESS]
-// Prints the history of writes of one record (or one cell of it) from vmAudit, oldest first:
-// a table for reading, or CSV (RFC 4180 quoting) for a spreadsheet.
+// Prints the history of writes of one record (or one cell of it) from vmAudit, oldest first,
+// approvals with their approver: a table for reading, or CSV (RFC 4180 quoting) for a
+// spreadsheet.
 // velmora-history [--csv] --refused DB
 // Prints the rows the upload server refused, with its reasons; they stay unsent.
 // velmora-history --retry-refused DB
@@ -68,11 +69,27 @@ QList<QStringList> refusedRows(velmora::SqliteDatabase &db)
     return rowsOf(select);
 }
 
-QList<QStringList> history(velmora::SqliteDatabase &db, const QStringList &filter)
+// The history's columns; the approver's only where the file has them (it is only read, so a
+// file of an earlier version is shown as it is).
+QStringList historyColumns(velmora::SqliteDatabase &db)
+{
+    velmora::SqliteStatement select = db.prepare(
+        QStringLiteral("select 1 from pragma_table_info('vmAudit') where name='ApproverCode';"));
+    QStringList columns = Columns;
+    if (select.step()) {
+        const qsizetype sent = columns.indexOf(QStringLiteral("StsSend1"));
+        columns.insert(sent, QStringLiteral("ApproverName"));
+        columns.insert(sent, QStringLiteral("ApproverCode"));
+    }
+    return columns;
+}
+
+QList<QStringList> history(velmora::SqliteDatabase &db, const QStringList &columns,
+                           const QStringList &filter)
 {
     QString sql = QStringLiteral("select %1 from vmAudit where DocID=?1 and DocVer=?2 and "
                                  "KeyDat=?3 and ScrnID=?4")
-                      .arg(Columns.join(u','));
+                      .arg(columns.join(u','));
     if (filter.size() > 4)
         sql += QStringLiteral(" and Address=?5");
     velmora::SqliteStatement select = db.prepare(sql + QStringLiteral(" order by Seq;"));
@@ -172,7 +189,8 @@ int main(int argc, char **argv)
         // Only read: a mistyped path must not leave a new empty database behind, and the
         // terminal's file keeps its journal mode.
         const auto db = velmora::SqliteDatabase::openForReading(args.takeFirst());
-        print(out, csv, Columns, history(*db, args));
+        const QStringList columns = historyColumns(*db);
+        print(out, csv, columns, history(*db, columns, args));
     } catch (const velmora::Error &error) {
         err << error.message() << '\n';
         return 1;

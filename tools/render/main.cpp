@@ -1,6 +1,8 @@
-// Renders the title, loading and settings screens and a sheet of every control state to PNG
-// files, without a display: velmora_render OUTPUT_FOLDER (run with QT_QPA_PLATFORM=offscreen).
+// Renders the title (also with the uploader's line), loading and settings screens and a sheet
+// of every control state to PNG files, without a display: velmora_render OUTPUT_FOLDER (run with
+// QT_QPA_PLATFORM=offscreen).
 
+#include "core/upload/uploader.h"
 #include "ui/controls/bitbtnex.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/fontfaces.h"
@@ -50,6 +52,18 @@ QPixmap grabShown(QWidget &widget)
     widget.show();
     QApplication::processEvents();
     return widget.grab();
+}
+
+// The title screen as a terminal with upload on shows it after the server refused two rows.
+bool renderUploadLine(Tvelmora00Frm &title, const QString &folder)
+{
+    UploadStatus status;
+    status.unsentRecords = 12;
+    status.lastSuccess = QDateTime(QDate(2026, 3, 7), QTime(14, 5, 31));
+    status.refused =
+        RefusedRows{2, QStringLiteral("列 KeyDat が長すぎます（300 バイト、最大 255）")};
+    title.showUploadStatus(status);
+    return save(grabShown(title), folder, QStringLiteral("title-upload.png"));
 }
 
 // The sheet: one row of captioned samples per control.
@@ -393,6 +407,7 @@ int main(int argc, char **argv)
                                      QStringLiteral("/nonexistent")});
     Tvelmora04Frm loading;
     bool ok = save(grabShown(title), folder, QStringLiteral("title.png"));
+    ok = renderUploadLine(title, folder) && ok;
     ok = save(grabShown(loading), folder, QStringLiteral("loading.png")) && ok;
     ok = renderSettings(folder) && ok;
     ok = renderControls(folder) && ok;

@@ -9,7 +9,6 @@
 #include "core/input/serverlist.h"
 #include "core/model/session.h"
 #include "core/package/documentcatalogue.h"
-#include "core/records/datamodule.h"
 #include "render/renderphotos.h"
 #include "render/renderterminal.h"
 #include "ui/controls/xcombobox.h"
@@ -81,14 +80,14 @@ void press(Tvelmora02Frm &form, const QString &button)
     form.runner().ExecCommand(model.grid().at(info.Row, info.Column).onClick);
 }
 
-bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, const QString &screen,
+bool renderEntry(const TerminalParts &terminal, const QString &group, const QString &screen,
                  std::initializer_list<Value> values, const QString &button, const QString &folder,
                  const QString &name,
                  const std::function<QPixmap(Tvelmora02Frm &)> &finish = nullptr)
 {
     ConsoleDialogs dialogs;
-    Tvelmora02Frm form(session, db, &dialogs);
-    showEntry(form, db, group, screen);
+    Tvelmora02Frm form(terminal, &dialogs);
+    showEntry(form, terminal.config, group, screen);
     fill(form, values);
     press(form, button);
     if (!finish)
@@ -102,22 +101,21 @@ bool renderEntry(Session &session, TvelmoraDBFrm &db, const QString &group, cons
 
 // The demo assembly record with its line list entered, filled by the example server whose
 // script folder is given, and dropped down.
-bool renderServerList(Session &session, TvelmoraDBFrm &db, const QString &scripts,
-                      const QString &folder)
+bool renderServerList(const TerminalParts &terminal, const QString &scripts, const QString &folder)
 {
     return renderEntry(
-        session, db, QStringLiteral("G002"), QStringLiteral("P1"),
+        terminal, QStringLiteral("G002"), QStringLiteral("P1"),
         {{u"@SAGYOSHA", u"佐藤 花子"}, {u"@SEIBAN", u"PU24-0815"}, {u"@KISHU", u"P-100"}},
         QString(), folder, QStringLiteral("server-list.png"), [&](Tvelmora02Frm &form) {
             EntryFormState &state = form.model().state();
             state.httpAddress = scripts;
             state.httpUse = true;
-            form.runner().setHttpTransport(&db.http());
+            form.runner().setHttpTransport(&terminal.http);
             form.runner().ExecCommand(
                 QStringLiteral("da.execphp(\"read\",\"PART\",\"parts_read.php\")"));
             form.model().GetCellInfoTemp(QStringLiteral("@LINE"), kNoTag);
             const TCellInfo &info = form.model().session().CellInfoTemp;
-            const ServerLink link{&db.http(), scripts, true};
+            const ServerLink link{&terminal.http, scripts, true};
             const TCellAttr &cell = form.model().grid().at(info.Row, info.Column);
             const ServerListFill fill = ShowListByCellType(link, cell.Params);
             form.setListItems(info.Row, info.Column, fill.entries.value_or(QStringList()));
@@ -135,14 +133,13 @@ bool renderServerList(Session &session, TvelmoraDBFrm &db, const QString &script
 }
 
 // Every screen of every document of one group, unfilled, as "<group>-<screen>.png".
-bool renderGroupScreens(Session &session, TvelmoraDBFrm &db, const QString &group,
-                        const QString &folder)
+bool renderGroupScreens(const TerminalParts &terminal, const QString &group, const QString &folder)
 {
-    const DocumentCatalogue catalogue(db.config().packageFolder());
+    const DocumentCatalogue catalogue(terminal.config.packageFolder());
     bool ok = true;
     for (const DocumentEntry &document : catalogue.documents(group)) {
         for (const ScreenEntry &screen : catalogue.screens(group, document.id)) {
-            ok = renderEntry(session, db, group, screen.id, {}, QString(), folder,
+            ok = renderEntry(terminal, group, screen.id, {}, QString(), folder,
                              group + u'-' + screen.id + QStringLiteral(".png")) &&
                  ok;
         }
@@ -152,11 +149,11 @@ bool renderGroupScreens(Session &session, TvelmoraDBFrm &db, const QString &grou
 
 // The measurement screen of the inspection sheet with its part drawing, and the two charts its
 // buttons open, each drawn at the design size of the screen.
-bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &folder)
+bool renderMeasurements(const TerminalParts &terminal, const QString &folder)
 {
     ConsoleDialogs dialogs;
-    Tvelmora02Frm form(session, db, &dialogs);
-    showEntry(form, db, QStringLiteral("G001"), QStringLiteral("S02"));
+    Tvelmora02Frm form(terminal, &dialogs);
+    showEntry(form, terminal.config, QStringLiteral("G001"), QStringLiteral("S02"));
     const char16_t *thickness[] = {u"1.212", u"1.236", u"1.198", u"1.254",
                                    u"1.221", u"1.187", u"1.143", u"1.209"};
     const char16_t *times[] = {u"0830", u"0845", u"0900", u"0915",
@@ -178,9 +175,9 @@ bool renderMeasurements(Session &session, TvelmoraDBFrm &db, const QString &fold
     press(form, QStringLiteral("@QCCHART"));
     chartName = QStringLiteral("chart-trend.png");
     press(form, QStringLiteral("@TREND"));
-    ok = renderPhotoWindows(form, TerminalConfig::read(db.config().iniPath).CAMERA,
-                            db.config().packageFolder() + QStringLiteral("G001/img/bracket.png"),
-                            folder) &&
+    ok = renderPhotoWindows(
+             form, TerminalConfig::read(terminal.config.iniPath).CAMERA,
+             terminal.config.packageFolder() + QStringLiteral("G001/img/bracket.png"), folder) &&
          ok;
     return grabTo(form, folder, QStringLiteral("entry-photo.png")) && ok;
 }
@@ -198,9 +195,7 @@ bool renderPackageScreens(const QString &folder, const QStringList &packages)
     const PictureDisplayScope pictureDisplay;
     bool ok = true;
     try {
-        TvelmoraDBFrm db(terminal.dir.filePath(QStringLiteral("data/vm.db")));
-        File_Open(db, terminal.dir.filePath(QStringLiteral("velmora")));
-        Session session;
+        OpenedTerminal opened(terminal);
         for (const QString &package : packages) {
             const QString group = QFileInfo(package).fileName();
             if (!copyPackage(package, packageRoot.filePath(group))) {
@@ -212,7 +207,7 @@ bool renderPackageScreens(const QString &folder, const QStringList &packages)
                 continue;
             }
             try {
-                ok = renderGroupScreens(session, db, group, folder) && ok;
+                ok = renderGroupScreens(opened.parts(), group, folder) && ok;
             } catch (const Error &e) {
                 std::fprintf(stderr, "%s: %s\n", qPrintable(package), qPrintable(e.message()));
                 ok = false;
@@ -233,13 +228,11 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
     QTemporaryDir &dir = terminal.dir;
     const PictureDisplayScope pictureDisplay;
     try {
-        TvelmoraDBFrm db(dir.filePath(QStringLiteral("data/vm.db")));
-        File_Open(db, dir.filePath(QStringLiteral("velmora")));
-        Session session;
+        OpenedTerminal opened(terminal);
+        const TerminalParts parts = opened.parts();
         ConsoleDialogs dialogs;
 
-        Tvelmora01Frm selection(session, db, dir.filePath(QStringLiteral("velmora")), nullptr,
-                                &dialogs);
+        Tvelmora01Frm selection(parts, dir.filePath(QStringLiteral("velmora")), nullptr, &dialogs);
         selection.FormShow();
         const auto groups =
             selection.GrpList()->findItems(QStringLiteral("G001"), Qt::MatchStartsWith);
@@ -249,7 +242,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
         }
         bool ok = grabTo(selection, folder, QStringLiteral("selection.png"));
         ok =
-            renderEntry(session, db, QStringLiteral("G001"), QStringLiteral("S01"),
+            renderEntry(parts, QStringLiteral("G001"), QStringLiteral("S01"),
                         {{u"@HINBAN", u"BR100A"},
                          {u"@LOT", u"4211"},
                          {u"@KENSABI", u"20261212"},
@@ -269,7 +262,7 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                          {u"@B3", u"12.512"}},
                         QStringLiteral("@RECALC"), folder, QStringLiteral("entry-landscape.png")) &&
             ok;
-        ok = renderEntry(session, db, QStringLiteral("G002"), QStringLiteral("P1"),
+        ok = renderEntry(parts, QStringLiteral("G002"), QStringLiteral("P1"),
                          {{u"@SAGYOSHA", u"佐藤 花子"},
                           {u"@HIZUKE", u"20261212"},
                           {u"@SEIBAN", u"PU24-0815"},
@@ -282,12 +275,12 @@ bool renderDocumentScreens(const QString &folder, const QString &demoFolder)
                           {u"@DAY", u"1"}},
                          QString(), folder, QStringLiteral("entry-portrait.png")) &&
              ok;
-        ok = renderMeasurements(session, db, folder) && ok;
+        ok = renderMeasurements(parts, folder) && ok;
         // With the address of a running example server's script folder, also the list cell that
         // the server fills (scripts/run-demo-server.sh starts one).
         const QString scripts = qEnvironmentVariable("VELMORA_RENDER_SCRIPTS");
         if (!scripts.isEmpty())
-            ok = renderServerList(session, db, scripts, folder) && ok;
+            ok = renderServerList(parts, scripts, folder) && ok;
         return ok;
     } catch (const Error &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

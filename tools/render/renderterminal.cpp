@@ -1,7 +1,7 @@
 #include "render/renderterminal.h"
 
 #include "core/package/documentcatalogue.h"
-#include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/entryscreen.h"
 #include "ui/screens/primarydisplay.h"
@@ -62,10 +62,16 @@ bool copyPackage(const QString &from, const QString &to)
     return true;
 }
 
-void showEntry(Tvelmora02Frm &form, TvelmoraDBFrm &db, const QString &group, const QString &screen,
-               const QString &documentId)
+OpenedTerminal::OpenedTerminal(const RenderTerminal &terminal)
+    : db(terminal.dataFolder() + QStringLiteral("/vm.db"))
 {
-    const DocumentCatalogue catalogue(db.config().packageFolder());
+    File_Open(db, config, terminal.dir.filePath(QStringLiteral("velmora")));
+}
+
+void showEntry(Tvelmora02Frm &form, const TerminalConfig &config, const QString &group,
+               const QString &screen, const QString &documentId)
+{
+    const DocumentCatalogue catalogue(config.packageFolder());
     const std::vector<DocumentEntry> documents = catalogue.documents(group);
     auto document = documents.begin();
     if (!documentId.isEmpty()) {

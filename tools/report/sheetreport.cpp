@@ -2,8 +2,6 @@
 
 #include "core/common/error.h"
 #include "core/media/mediapaths.h"
-#include "core/model/session.h"
-#include "core/records/datamodule.h"
 #include "render/renderterminal.h"
 #include "report/documentpackage.h"
 #include "ui/controls/fontfaces.h"
@@ -122,9 +120,7 @@ std::vector<SheetPage> renderRecordSheets(const RecordValues &record, const Shee
     }
 
     const PictureDisplayScope pictureDisplay;
-    TvelmoraDBFrm db(terminal.dir.filePath(QStringLiteral("data/vm.db")));
-    File_Open(db, terminal.dir.filePath(QStringLiteral("velmora")));
-    Session session;
+    OpenedTerminal opened(terminal);
     std::optional<SheetPdf> pdf;
     if (!options.pdfFile.isEmpty())
         pdf.emplace(options.pdfFile, record);
@@ -132,8 +128,8 @@ std::vector<SheetPage> renderRecordSheets(const RecordValues &record, const Shee
     for (SheetPage &page : pages) {
         ++number;
         ConsoleDialogs dialogs;
-        Tvelmora02Frm form(session, db, &dialogs);
-        showEntry(form, db, package.group, page.screenId, package.document.id);
+        Tvelmora02Frm form(opened.parts(), &dialogs);
+        showEntry(form, opened.config, package.group, page.screenId, package.document.id);
         for (const RecordCell &cell : record.cells) {
             if (cell.screen == page.screenId)
                 form.document().placeStoredValue(cell.value);

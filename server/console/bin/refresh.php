@@ -8,10 +8,13 @@ declare(strict_types=1);
 require dirname(__DIR__) . '/src/bootstrap.php';
 
 use Velmora\Console\Config;
+use Velmora\Console\Repository\RecordListState;
 use Velmora\Console\Repository\RecordRefresh;
 
 try {
-    $count = (new RecordRefresh(Config::fromEnvironment()->connect()))->run(in_array('--all', $argv, true));
+    $config = Config::fromEnvironment();
+    $count = (new RecordRefresh($config->connect()))->run(in_array('--all', $argv, true));
+    RecordListState::forget($config->cacheDir); // this server's pages show it at once
     echo "$count records updated\n";
 } catch (Throwable $error) {
     fwrite(STDERR, 'refresh: ' . $error->getMessage() . "\n");

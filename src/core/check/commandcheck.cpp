@@ -1,9 +1,8 @@
 #include "core/check/checkcontext.h"
-#include "core/check/commandsignatures.h"
 
 #include "core/commands/branchcut.h"
 #include "core/commands/commandparser.h"
-#include "core/commands/commandregistry.h"
+#include "core/commands/commandsignatures.h"
 #include "core/commands/substitution.h"
 #include "core/common/delimitedlist.h"
 #include "core/common/error.h"
@@ -80,21 +79,10 @@ void LineCheck::checkPieces(const QString &line)
     }
 }
 
-// A command the terminal knows but this table lacks still counts as known; its count is the
-// registry's largest.
-std::optional<CommandSignature> signatureOf(const QString &name)
-{
-    if (const CommandSignature *signature = findCommandSignature(name))
-        return *signature;
-    if (const CommandDefinition *known = CommandRegistry::standard().find(name))
-        return CommandSignature{name, 0, known->argumentCount, known->wholeParameterText, {}};
-    return std::nullopt;
-}
-
 void LineCheck::checkCommand(const TCmd &command, int depth)
 {
     const QString name = lowerCommandName(command.Name);
-    const std::optional<CommandSignature> signature = signatureOf(name);
+    const CommandSignature *signature = findCommandSignature(name);
     if (!signature) {
         const QString hint = name != name.trimmed()
                                  ? QStringLiteral(" (a blank before the name is part of it)")

@@ -226,7 +226,7 @@ void doCalcEntry(CommandContext &context, const QString &event, const QString &f
 
 void calc(CommandContext &context, const QString &addrs, const QString &fomula)
 {
-    const QString formula = formulaText(context.model, fomula);
+    const QString formula = context.runner.formulaTemplates().of(fomula).fill(context.model);
     storeResult(context, addrs, evaluateFormula(context, formula), true);
 }
 
@@ -283,16 +283,16 @@ void doCalc(CommandContext &context, const QString &f)
 
 void registerCalcCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("calc"), 4, false,
-                  [](CommandContext &c, const QStringList &a) { calc(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("sum"), 4, false,
-                  [](CommandContext &c, const QStringList &a) { sum(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("average"), 5, false,
-                  [](CommandContext &c, const QStringList &a) { average(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("str"), 4, false,
-                  [](CommandContext &c, const QStringList &a) { str(c, a[0], a[1], a[3]); }});
-    registry.add({QStringLiteral("docalc"), 1, false,
-                  [](CommandContext &c, const QStringList &a) { doCalc(c, a[0]); }});
+    registry.add(QStringLiteral("calc"),
+                 [](CommandContext &c, const QStringList &a) { calc(c, a[0], a[1]); });
+    registry.add(QStringLiteral("sum"),
+                 [](CommandContext &c, const QStringList &a) { sum(c, a[0], a[1]); });
+    registry.add(QStringLiteral("average"),
+                 [](CommandContext &c, const QStringList &a) { average(c, a[0], a[1]); });
+    registry.add(QStringLiteral("str"),
+                 [](CommandContext &c, const QStringList &a) { str(c, a[0], a[1], a[3]); });
+    registry.add(QStringLiteral("docalc"),
+                 [](CommandContext &c, const QStringList &a) { doCalc(c, a[0]); });
 }
 
 } // namespace velmora

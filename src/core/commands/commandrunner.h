@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/commands/commandcontext.h"
+#include "core/commands/formulatext.h"
 #include "core/commands/localformulaengine.h"
 #include "core/commands/scriptcondition.h"
 #include "core/model/cellattr.h"
@@ -62,6 +63,8 @@ public:
         std::vector<CellPlace> cells;
     };
     QHash<QString, CalcCells> &calcCells() { return m_calcCells; }
+    // The formulas of "calc", each cut into text and references once.
+    FormulaTemplates &formulaTemplates() { return m_formulaTemplates; }
 
     // Parse a line into Cmd resp. CmdTemp from index 0; the number of commands stored.
     int getCommand(const QString &s);
@@ -85,6 +88,7 @@ private:
     const CommandRegistry &m_registry;
     QHash<QString, QList<TCmd>> m_parsed;
     QHash<QString, CalcCells> m_calcCells;
+    FormulaTemplates m_formulaTemplates;
     int m_depth = 0;
     bool m_closing = false;
 };

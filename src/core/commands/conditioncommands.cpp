@@ -118,12 +118,12 @@ void compExec(CommandContext &context, const QString &condition, const QString &
 
 void registerConditionCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("if"), 1, true,
-                  [](CommandContext &c, const QStringList &a) { ifExec(c, a[0]); }});
-    registry.add({QStringLiteral("ifstr"), 1, true,
-                  [](CommandContext &c, const QStringList &a) { ifStrExec(c, a[0]); }});
-    registry.add({QStringLiteral("comp"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { compExec(c, a[0], a[1], a[2]); }});
+    registry.add(QStringLiteral("if"),
+                 [](CommandContext &c, const QStringList &a) { ifExec(c, a[0]); });
+    registry.add(QStringLiteral("ifstr"),
+                 [](CommandContext &c, const QStringList &a) { ifStrExec(c, a[0]); });
+    registry.add(QStringLiteral("comp"),
+                 [](CommandContext &c, const QStringList &a) { compExec(c, a[0], a[1], a[2]); });
 }
 
 } // namespace velmora

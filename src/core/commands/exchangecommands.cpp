@@ -41,23 +41,17 @@ void storeReadValue(CommandContext &context, const QString &address, const QStri
 int readInto(CommandContext &context, const QString &keys, const QString &script,
              const QString &data)
 {
-    QStringList phpAddrs;
-    QStringList phpData;
-    for (qsizetype i = splitDelimited(data).size(); i > 0; --i)
-        phpAddrs << QString();
-    const int result = da_execPHP(screenServerLink(context), QStringLiteral("read"), keys, script,
-                                  data, true, phpAddrs, phpData);
-    for (int i = 0; i < result; ++i)
-        storeReadValue(context, phpAddrs.value(i), phpData.value(i));
-    return result;
+    const ServerReply reply =
+        da_execPHP(screenServerLink(context), QStringLiteral("read"), keys, script, data, true);
+    for (int i = 0; i < reply.result; ++i)
+        storeReadValue(context, reply.addresses.value(i), reply.values.value(i));
+    return reply.result;
 }
 
 int send(CommandContext &context, const QString &mode, const QString &keys, const QString &script,
          const QString &data)
 {
-    QStringList phpAddrs;
-    QStringList phpData;
-    return da_execPHP(screenServerLink(context), mode, keys, script, data, true, phpAddrs, phpData);
+    return da_execPHP(screenServerLink(context), mode, keys, script, data, true).result;
 }
 
 void tellFailure(CommandContext &context, int result)
@@ -163,11 +157,11 @@ void dAexecPHP(CommandContext &context, const QString &mode, const QString &grou
 
 void registerExchangeCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("execphp"), 4, false, [](CommandContext &c, const QStringList &a) {
-                      execPHP(c, a[0], a[1], a[2], a[3]);
-                  }});
-    registry.add({QStringLiteral("da.execphp"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { dAexecPHP(c, a[0], a[1], a[2]); }});
+    registry.add(QStringLiteral("execphp"), [](CommandContext &c, const QStringList &a) {
+        execPHP(c, a[0], a[1], a[2], a[3]);
+    });
+    registry.add(QStringLiteral("da.execphp"),
+                 [](CommandContext &c, const QStringList &a) { dAexecPHP(c, a[0], a[1], a[2]); });
 }
 
 } // namespace velmora

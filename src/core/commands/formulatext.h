@@ -1,9 +1,17 @@
 #pragma once
 
+#include "core/model/cellplace.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace velmora {
 
+class CellGrid;
 class EntryModel;
 
 // The formula of "calc" with its references filled in. An empty value and "－" read 0, a
@@ -14,5 +22,44 @@ class EntryModel;
 // A bracketed literal ([5]) is the author's own text and stays as written; every other "[" and
 // "]" is removed.
 QString formulaText(EntryModel &model, const QString &formula);
+
+// A formula cut once into the author's text and the references it reads, each reference with
+// the quote it stands in (none in code); filling it in gives what formulaText gives. The cells
+// the "@" references read are found once for the definitions of a grid's version.
+class FormulaTemplate
+{
+public:
+    explicit FormulaTemplate(const QString &formula);
+    QString fill(EntryModel &model) const;
+
+private:
+    struct Reference {
+        QString textBefore; // the author's text since the previous reference
+        QString name;       // "@address" or "%name"
+        QChar quote;        // the literal it stands in; null in code
+    };
+    QString valueOf(EntryModel &model, qsizetype reference) const;
+
+    QList<Reference> m_references;
+    QString m_tail;
+    // The cells of the "@" references (none for "%" and for an address no cell has), found for
+    // one grid at one definition version.
+    mutable std::vector<std::optional<CellPlace>> m_cells;
+    mutable const CellGrid *m_cellsGrid = nullptr;
+    mutable quint64 m_cellsVersion = 0;
+};
+
+// The templates of the formulas a screen runs, each cut once: a "docalc" runs the same formulas
+// again and again. Emptied before it grows without bound.
+class FormulaTemplates
+{
+public:
+    const FormulaTemplate &of(const QString &formula);
+
+    static constexpr qsizetype MaxKept = 4096;
+
+private:
+    QHash<QString, FormulaTemplate> m_kept;
+};
 
 } // namespace velmora

@@ -84,7 +84,8 @@ QString lastError(sqlite3 *db)
 
 } // namespace
 
-FormulaSandbox::FormulaSandbox(Limits limits) : m_limits(limits)
+FormulaSandbox::FormulaSandbox(Limits limits, Check check)
+    : m_limits(limits), m_check(std::move(check))
 {
     const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -143,14 +144,13 @@ int FormulaSandbox::progress(void *self)
 
 QString FormulaSandbox::evaluate(const QString &formula)
 {
-    const QByteArray sql = QStringLiteral("select (%1) as calc").arg(formula).toUtf8();
     m_clock.start();
-    sqlite3_stmt *statement = statementFor(sql);
+    sqlite3_stmt *statement = statementFor(formula);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW) {
         const QString message =
             rc == SQLITE_INTERRUPT ? kTooSlow.arg(m_limits.timeMs / 1000.0) : lastError(m_db);
-        forget(sql); // stopped or failed half-way: not run again as it is
+        forget(formula); // stopped or failed half-way: not run again as it is
         throw Error(message);
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
@@ -163,11 +163,15 @@ QString FormulaSandbox::evaluate(const QString &formula)
     return result;
 }
 
-// The kept statement of that text, or one prepared now (passing the authorizer) and kept.
-sqlite3_stmt *FormulaSandbox::statementFor(const QByteArray &sql)
+// The kept statement of that formula, or one checked and prepared now (passing the authorizer)
+// and kept.
+sqlite3_stmt *FormulaSandbox::statementFor(const QString &formula)
 {
-    if (sqlite3_stmt *kept = m_statements.value(sql))
-        return kept;
+    if (const auto kept = m_statements.constFind(formula); kept != m_statements.cend())
+        return *kept;
+    if (m_check)
+        m_check(formula);
+    const QByteArray sql = QStringLiteral("select (%1) as calc").arg(formula).toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &raw, &tail) != SQLITE_OK) {
@@ -179,13 +183,13 @@ sqlite3_stmt *FormulaSandbox::statementFor(const QByteArray &sql)
         throw Error(kNotOneExpression);
     if (m_statements.size() >= MaxKeptStatements)
         forgetAll();
-    m_statements.insert(sql, statement.get());
+    m_statements.insert(formula, statement.get());
     return statement.release();
 }
 
-void FormulaSandbox::forget(const QByteArray &sql)
+void FormulaSandbox::forget(const QString &formula)
 {
-    sqlite3_finalize(m_statements.take(sql));
+    sqlite3_finalize(m_statements.take(formula));
 }
 
 void FormulaSandbox::forgetAll()
@@ -195,14 +199,12 @@ void FormulaSandbox::forgetAll()
     m_statements.clear();
 }
 
+LocalFormulaEngine::LocalFormulaEngine()
+    : m_sandbox({}, [](const QString &formula) { checkFormula(formula, FormulaDialect::Sqlite); })
+{}
+
 QString LocalFormulaEngine::evaluate(const QString &formula)
 {
-    if (!m_accepted.contains(formula)) {
-        checkFormula(formula, FormulaDialect::Sqlite);
-        if (m_accepted.size() >= FormulaSandbox::MaxKeptStatements)
-            m_accepted.clear();
-        m_accepted.insert(formula);
-    }
     return m_sandbox.evaluate(formula);
 }
 

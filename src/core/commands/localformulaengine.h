@@ -2,10 +2,11 @@
 
 #include "core/commands/formulaengine.h"
 
-#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QSet>
+#include <QString>
+
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,7 +33,11 @@ public:
         int progressSteps = 1;
     };
 
-    explicit FormulaSandbox(Limits limits);
+    // Looks at a formula before its statement is prepared and throws velmora::Error to refuse
+    // it; a refused formula is looked at again each time it comes.
+    using Check = std::function<void(const QString &formula)>;
+
+    explicit FormulaSandbox(Limits limits, Check check = {});
     FormulaSandbox() : FormulaSandbox(Limits{}) {}
     ~FormulaSandbox();
     FormulaSandbox(const FormulaSandbox &) = delete;
@@ -41,16 +46,17 @@ public:
     // Runs "select (formula) as calc" and returns the field as SQLite's text (NULL reads as
     // empty). Throws velmora::Error with SQLite's message when it is refused, fails or is
     // stopped, and with a message of its own for an infinite result. The statement of a formula
-    // is kept and run again for the same text: a "docalc" re-runs every formula of a screen, and
-    // most read the same values as the time before.
+    // that passed the check is kept and run again for the same text, without checking or
+    // preparing it again: a "docalc" re-runs every formula of a screen, and most read the same
+    // values as the time before.
     QString evaluate(const QString &formula);
 
     // Most statements kept; all are let go when one more would be needed.
     static constexpr qsizetype MaxKeptStatements = 1024;
 
 private:
-    sqlite3_stmt *statementFor(const QByteArray &sql);
-    void forget(const QByteArray &sql);
+    sqlite3_stmt *statementFor(const QString &formula);
+    void forget(const QString &formula);
     void forgetAll();
 
     static int authorize(void *self, int action, const char *, const char *, const char *,
@@ -60,19 +66,21 @@ private:
 
     sqlite3 *m_db = nullptr;
     Limits m_limits;
+    Check m_check;
     QElapsedTimer m_clock;
-    QHash<QByteArray, sqlite3_stmt *> m_statements;
+    QHash<QString, sqlite3_stmt *> m_statements; // by formula
 };
 
-// The local engine: the formula passes the expression check, then the sandbox evaluates it.
+// The local engine: the formula passes the expression check, then the sandbox evaluates it. The
+// check depends on the text alone, so a kept statement needs no second one.
 class LocalFormulaEngine : public FormulaEngine
 {
 public:
+    LocalFormulaEngine();
     QString evaluate(const QString &formula) override;
 
 private:
     FormulaSandbox m_sandbox;
-    QSet<QString> m_accepted; // formulas that passed the check, which depends on the text alone
 };
 
 } // namespace velmora

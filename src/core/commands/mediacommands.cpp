@@ -127,12 +127,12 @@ void showChart(CommandContext &context, const QStringList &a)
 
 void registerMediaCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("drawimage"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { drawImage(c, a[0], a[1], a[2]); }});
-    registry.add({QStringLiteral("showpdf"), 2, false,
-                  [](CommandContext &c, const QStringList &a) { showPDF(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("showchart"), 11, false,
-                  [](CommandContext &c, const QStringList &a) { showChart(c, a); }});
+    registry.add(QStringLiteral("drawimage"),
+                 [](CommandContext &c, const QStringList &a) { drawImage(c, a[0], a[1], a[2]); });
+    registry.add(QStringLiteral("showpdf"),
+                 [](CommandContext &c, const QStringList &a) { showPDF(c, a[0], a[1]); });
+    registry.add(QStringLiteral("showchart"),
+                 [](CommandContext &c, const QStringList &a) { showChart(c, a); });
 }
 
 } // namespace velmora

@@ -132,10 +132,10 @@ void drawNote(CommandContext &context, const QString &address, const QString &mo
 
 void registerPhotoCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("camerapreview"), 2, false,
-                  [](CommandContext &c, const QStringList &a) { cameraPreview(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("drawnote"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { drawNote(c, a[0], a[1], a[2]); }});
+    registry.add(QStringLiteral("camerapreview"),
+                 [](CommandContext &c, const QStringList &a) { cameraPreview(c, a[0], a[1]); });
+    registry.add(QStringLiteral("drawnote"),
+                 [](CommandContext &c, const QStringList &a) { drawNote(c, a[0], a[1], a[2]); });
 }
 
 } // namespace velmora

@@ -77,10 +77,11 @@ Limits testLimits(EntryModel &model, const TCellAttr &cell)
     return limits;
 }
 
-void record(CommandContext &context, int row, int column, int outcome, const QString &reason)
+void record(CommandContext &context, int row, int column, int outcome, const QString &reason,
+            const Approver &approver = {})
 {
     context.values.setEntryKind({row, column}, outcome);
-    context.records.write(row, column, outcome, reason);
+    context.records.write(row, column, outcome, reason, approver);
 }
 
 void warningFlow(CommandContext &context, int row, int column, const QString &msg1)
@@ -101,10 +102,7 @@ void warningFlow(CommandContext &context, int row, int column, const QString &ms
 QString readSingle(const ServerLink &link, const QString &key, const QString &script,
                    const QString &data)
 {
-    QStringList addresses;
-    QStringList answer{QString()};
-    da_execPHP(link, QStringLiteral("read"), key, script, data, false, addresses, answer);
-    return answer.value(0);
+    return da_execPHP(link, QStringLiteral("read"), key, script, data, false).payload();
 }
 
 // Asks the approval script whether the employee may approve the job with that password. The
@@ -145,7 +143,8 @@ void approvalFlow(CommandContext &context, int row, int column, const QString &m
 
     switch (result.result) {
     case APPROVAL_APPROVED:
-        record(context, row, column, ENTRY_OUT_OF_RANGE_APPROVED, result.reason);
+        record(context, row, column, ENTRY_OUT_OF_RANGE_APPROVED, result.reason,
+               Approver{result.approverCode, result.approverName});
         break;
     case APPROVAL_ON_HOLD:
         state.outOfRange = true;
@@ -222,10 +221,9 @@ void checkDataRange(CommandContext &context, const QString &addrs, const QString
 
 void registerRangeCommands(CommandRegistry &registry)
 {
-    registry.add(
-        {QStringLiteral("checkdatarange"), 4, false, [](CommandContext &c, const QStringList &a) {
-             checkDataRange(c, a[0], a[1], a[2], a[3]);
-         }});
+    registry.add(QStringLiteral("checkdatarange"), [](CommandContext &c, const QStringList &a) {
+        checkDataRange(c, a[0], a[1], a[2], a[3]);
+    });
 }
 
 } // namespace velmora

@@ -59,12 +59,12 @@ void getExtra(CommandContext &context, const QString &paramID, const QString &ad
 
 void registerReferenceCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("setkey"), 1, false,
-                  [](CommandContext &c, const QStringList &a) { c.model.setKey(a[0]); }});
-    registry.add({QStringLiteral("putextra"), 2, false,
-                  [](CommandContext &c, const QStringList &a) { putExtra(c, a[0], a[1]); }});
-    registry.add({QStringLiteral("getextra"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { getExtra(c, a[0], a[1], a[2]); }});
+    registry.add(QStringLiteral("setkey"),
+                 [](CommandContext &c, const QStringList &a) { c.model.setKey(a[0]); });
+    registry.add(QStringLiteral("putextra"),
+                 [](CommandContext &c, const QStringList &a) { putExtra(c, a[0], a[1]); });
+    registry.add(QStringLiteral("getextra"),
+                 [](CommandContext &c, const QStringList &a) { getExtra(c, a[0], a[1], a[2]); });
 }
 
 } // namespace velmora

@@ -58,16 +58,16 @@ void sync(CommandContext &context, const QString &mode)
 
 void registerScreenCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("changescreen"), 1, false,
-                  [](CommandContext &c, const QStringList &a) { changeScreen(c, a[0]); }});
-    registry.add({QStringLiteral("screenlist"), 1, false,
-                  [](CommandContext &c, const QStringList &a) { screenList(c, a[0]); }});
-    registry.add({QStringLiteral("sync"), 1, false,
-                  [](CommandContext &c, const QStringList &a) { sync(c, a[0]); }});
-    registry.add({QStringLiteral("read"), 0, false,
-                  [](CommandContext &c, const QStringList &) { c.values.readRecord(); }});
-    registry.add({QStringLiteral("clear"), 0, false,
-                  [](CommandContext &c, const QStringList &) { c.values.clearRecord(); }});
+    registry.add(QStringLiteral("changescreen"),
+                 [](CommandContext &c, const QStringList &a) { changeScreen(c, a[0]); });
+    registry.add(QStringLiteral("screenlist"),
+                 [](CommandContext &c, const QStringList &a) { screenList(c, a[0]); });
+    registry.add(QStringLiteral("sync"),
+                 [](CommandContext &c, const QStringList &a) { sync(c, a[0]); });
+    registry.add(QStringLiteral("read"),
+                 [](CommandContext &c, const QStringList &) { c.values.readRecord(); });
+    registry.add(QStringLiteral("clear"),
+                 [](CommandContext &c, const QStringList &) { c.values.clearRecord(); });
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "core/commands/scriptcondition.h"
 
-#include "core/commands/conditionprotocol.h"
 #include "core/common/error.h"
+#include "core/conditionprotocol/conditionprotocol.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,13 +33,15 @@ QString withScript(const QString &message, const QString &script)
 
 QString conditionHelperPath()
 {
+    QString beside;
     if (QCoreApplication::instance()) {
-        const QString beside =
-            QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-condition");
+        beside = QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-condition");
         if (QFileInfo(beside).isExecutable())
             return beside;
     }
-    return QStringLiteral(VELMORA_CONDITION_HELPER_FALLBACK);
+    // A program with no helper beside it (a test or benchmark of the build tree) is told where
+    // one is; without that, the first condition's error names the place the helper belongs.
+    return qEnvironmentVariable("VELMORA_CONDITION_HELPER", beside);
 }
 
 ConditionEvaluator::ConditionEvaluator(std::chrono::milliseconds timeLimit, QString helperPath)

@@ -13,8 +13,9 @@ namespace velmora {
 // How long a condition may run before it is stopped.
 inline constexpr std::chrono::milliseconds kConditionTimeLimit{2000};
 
-// The helper program that evaluates conditions: velmora-condition beside the running program,
-// else the one of the build tree (for tests and benchmarks).
+// The helper program that evaluates conditions: velmora-condition beside the running program.
+// A program that has none beside it (a test or benchmark of the build tree) finds the one that
+// the environment variable VELMORA_CONDITION_HELPER names.
 QString conditionHelperPath();
 
 // Evaluates the JavaScript conditions of "if" in the helper program velmora-condition, which

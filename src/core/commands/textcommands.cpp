@@ -92,10 +92,10 @@ void setText(CommandContext &context, const QString &addrs, const QString &param
 
 void registerTextCommands(CommandRegistry &registry)
 {
-    registry.add({QStringLiteral("trim"), 3, false,
-                  [](CommandContext &c, const QStringList &a) { trimExec(c, a[0], a[1], a[2]); }});
-    registry.add({QStringLiteral("settext"), 2, false,
-                  [](CommandContext &c, const QStringList &a) { setText(c, a[0], a[1]); }});
+    registry.add(QStringLiteral("trim"),
+                 [](CommandContext &c, const QStringList &a) { trimExec(c, a[0], a[1], a[2]); });
+    registry.add(QStringLiteral("settext"),
+                 [](CommandContext &c, const QStringList &a) { setText(c, a[0], a[1]); });
 }
 
 } // namespace velmora

@@ -115,7 +115,7 @@ void EntryDocument::focusStart(bool opening)
             m_input->setStartCell(place);
         m_port.focusCell(place.row, place.column);
     }
-    m_port.showKeyPad(m_model.state().keyPadWanted());
+    m_port.showKeyPad(m_model.state().keyPadAtStart);
 }
 
 TCellAttr &EntryDocument::writable(CellPlace place)

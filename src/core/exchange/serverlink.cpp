@@ -26,22 +26,16 @@ QUrl scriptUrl(const QString &base, const QString &script)
     return url;
 }
 
-void readRequestedPairs(const QString &data, const QString &payload, bool arryMode,
-                        QStringList &phpAddrs, QStringList &phpData)
+// The target address of each requested pair and its value in a list answer.
+ServerReply readRequestedPairs(const QString &data, const QString &payload)
 {
-    const qsizetype count = phpAddrs.size();
+    ServerReply reply;
     const QStringList pairs = splitDelimited(data);
-    phpData.clear();
-    for (qsizetype i = 0; i < count; ++i) {
-        phpAddrs[i] = splitDelimited(pairs.value(i), u':').value(0);
-        phpData << QString();
-    }
-    if (arryMode)
-        phpData = listAnswerValues(payload, static_cast<int>(count));
-    else if (phpData.isEmpty())
-        phpData << payload;
-    else
-        phpData[0] = payload;
+    for (const QString &pair : pairs)
+        reply.addresses << splitDelimited(pair, u':').value(0);
+    reply.result = static_cast<int>(pairs.size());
+    reply.values = listAnswerValues(payload, reply.result);
+    return reply;
 }
 
 } // namespace
@@ -53,21 +47,21 @@ QString connectHttpSelectValue(const ServerLink &link, const QString &key, const
     return QString::fromUtf8(link.transport->post(url, keyValueBody(key, value)));
 }
 
-int da_execPHP(const ServerLink &link, const QString &mode, const QString &keys,
-               const QString &script, const QString &data, bool arryMode, QStringList &phpAddrs,
-               QStringList &phpData)
+ServerReply da_execPHP(const ServerLink &link, const QString &mode, const QString &keys,
+                       const QString &script, const QString &data, bool arryMode)
 {
     if (!link.inUse() || script.isEmpty())
-        return EXCHANGE_NOT_IN_USE;
+        return {EXCHANGE_NOT_IN_USE, {}, {}};
     const QString answer =
         connectHttpSelectValue(link, kStx + keys + kEtx, kStx + data + kEtx, script);
     const FramedAnswer framed = framedPayload(answer);
     if (framed.code < 0)
-        return framed.code;
+        return {framed.code, {}, {}};
     if (mode != u"read")
-        return 0;
-    readRequestedPairs(data, framed.payload, arryMode, phpAddrs, phpData);
-    return static_cast<int>(phpAddrs.size());
+        return {};
+    if (!arryMode)
+        return {0, {}, {framed.payload}};
+    return readRequestedPairs(data, framed.payload);
 }
 
 } // namespace velmora

@@ -27,12 +27,21 @@ struct ServerLink {
 QString connectHttpSelectValue(const ServerLink &link, const QString &key, const QString &value,
                                const QString &script);
 
+// What one exchange brought back. `result` is an ExchangeResult code, or 0 or more on success.
+// A "read" in list mode fills one address and one value per requested "address:name" pair of
+// the data list (their count is the result); in single mode `values` holds the whole payload.
+struct ServerReply {
+    int result = 0;
+    QStringList addresses;
+    QStringList values;
+
+    // The whole payload of a single-mode read; empty when the exchange failed.
+    QString payload() const { return values.value(0); }
+};
+
 // One exchange: sends the key and data lists framed in STX/ETX to the script and reads the
-// answer (ExchangeResult codes, or 0 or more on success). For "read" in list mode phpAddrs must
-// hold one entry per requested pair; afterwards phpAddrs[i] is the target address of pair i and
-// phpData[i] its value (the count is the result). In single mode phpData[0] is the whole payload.
-int da_execPHP(const ServerLink &link, const QString &mode, const QString &keys,
-               const QString &script, const QString &data, bool arryMode, QStringList &phpAddrs,
-               QStringList &phpData);
+// answer.
+ServerReply da_execPHP(const ServerLink &link, const QString &mode, const QString &keys,
+                       const QString &script, const QString &data, bool arryMode);
 
 } // namespace velmora

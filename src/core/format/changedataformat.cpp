@@ -1,6 +1,7 @@
 #include "core/format/changedataformat.h"
 
 #include "core/common/error.h"
+#include "core/common/notapplicable.h"
 #include "core/format/datetimepicture.h"
 #include "core/format/decimal.h"
 #include "core/format/numberpicture.h"
@@ -12,9 +13,6 @@
 namespace velmora {
 
 namespace {
-
-// The keypad's not-applicable mark (full-width hyphen-minus); it is never formatted.
-const QChar NotApplicableMark(0xFF0D);
 
 // The fixed-point value every rounded number is held as keeps this many decimals.
 constexpr int HeldDecimals = 4;
@@ -173,7 +171,7 @@ QString formatDate(const QString &data, const QString &picture)
 
 QString formatNumberText(const QString &data, const QString &picture, int digits, Rounding rounding)
 {
-    if (data.isEmpty() || data == QLatin1String("-") || data == NotApplicableMark)
+    if (data.isEmpty() || data == QLatin1String("-") || data == kNotApplicable)
         return data;
     QString text = data;
     text.remove(QLatin1Char(','));
@@ -194,15 +192,15 @@ QString formatWorkingType(const QString &CellType, const QString &cmds)
     return splitFormat(CellType, cmds).type;
 }
 
-QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds)
-{
-    return ChangeDataFormat(CellType, data, cmds, QDateTime::currentDateTime());
-}
+namespace {
 
-QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
-                         const QDateTime &now)
+// now() is called only for a format that shows the clock: reading the local time costs more than
+// formatting a number, and a calculation formats every result it stores.
+template <typename Now>
+QString changeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
+                         Now &&now)
 {
-    if (cmds.isEmpty() || data == NotApplicableMark)
+    if (cmds.isEmpty() || data == kNotApplicable)
         return data;
     const FormatItems items = splitFormat(CellType, cmds);
     const int digits = digitCount(items);
@@ -210,11 +208,26 @@ QString ChangeDataFormat(const QString &CellType, const QString &data, const QSt
         return formatTime(data, items.picture);
     if (items.type == QLatin1String("D"))
         return formatDate(data, items.picture);
-    if (items.type == QLatin1String("NOWTIME") || items.type == QLatin1String("NOWDATE"))
-        return formatDateTime(items.picture, now.date(), now.time());
+    if (items.type == QLatin1String("NOWTIME") || items.type == QLatin1String("NOWDATE")) {
+        const QDateTime at = now();
+        return formatDateTime(items.picture, at.date(), at.time());
+    }
     if (items.type == QLatin1String("N"))
         return formatNumberText(data, items.picture, digits, roundingOf(items.rounding));
     return data;
+}
+
+} // namespace
+
+QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds)
+{
+    return changeDataFormat(CellType, data, cmds, [] { return QDateTime::currentDateTime(); });
+}
+
+QString ChangeDataFormat(const QString &CellType, const QString &data, const QString &cmds,
+                         const QDateTime &now)
+{
+    return changeDataFormat(CellType, data, cmds, [&now] { return now; });
 }
 
 } // namespace velmora

@@ -27,12 +27,9 @@ ServerListFill ShowListByCellType(const ServerLink &link, const QString &params)
     QString script = separator >= 0 ? params.mid(separator + 2) : QString();
     script.remove(u'"');
 
-    QStringList phpAddrs;
-    QStringList phpData{QString()};
-    da_execPHP(link, QStringLiteral("read"), key, script, QString(), false, phpAddrs, phpData);
-
     ServerListFill fill;
-    const QString answer = phpData.value(0);
+    const QString answer =
+        da_execPHP(link, QStringLiteral("read"), key, script, QString(), false).payload();
     if (answer.isEmpty())
         return fill;
     QStringList entries;

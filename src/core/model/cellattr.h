@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/notapplicable.h"
 #include "core/model/cellkind.h"
 
 #include <QString>
@@ -14,10 +15,6 @@ inline constexpr int MAX_COLUMN = 64;
 inline constexpr int MAX_CMD = 100;
 inline constexpr int MAX_EXTRA_DATA = 256;
 inline constexpr int COUNT_OF_KEY = 128;
-
-// The keypad's full-width "－": a value that does not apply. Calculations and range checks pass
-// over a cell holding it.
-inline const QString kNotApplicable = QStringLiteral("－");
 
 // The tag that lookups by address pass: it matches no cell.
 inline constexpr int kNoTag = -999;

@@ -76,13 +76,25 @@ QString EntryModel::GetDataByAddress(int rowPos, const QString &address)
     // The last cell of that address within the rows counts.
     const std::vector<CellPlace> &places = m_grid.index().byAddress(address);
     for (auto it = places.rbegin(); it != places.rend(); ++it) {
-        if (it->row < firstRow || it->row > lastRow)
-            continue;
-        const TCellAttr &cell = m_grid.at(it->row, it->column);
-        m_state.MESSAGE_CONDITION_DESC = cell.Desc;
-        return calculationValue(cell);
+        if (it->row >= firstRow && it->row <= lastRow)
+            return calculationValueAt(*it);
     }
     return QString();
+}
+
+std::optional<CellPlace> EntryModel::lastCellOf(const QString &address) const
+{
+    const std::vector<CellPlace> &places = m_grid.index().byAddress(address);
+    if (places.empty())
+        return std::nullopt;
+    return places.back();
+}
+
+QString EntryModel::calculationValueAt(CellPlace place)
+{
+    const TCellAttr &cell = m_grid.at(place.row, place.column);
+    m_state.MESSAGE_CONDITION_DESC = cell.Desc;
+    return calculationValue(cell);
 }
 
 const TCellAttr *EntryModel::startCell() const

@@ -4,6 +4,8 @@
 #include "core/model/entrystate.h"
 #include "core/model/session.h"
 
+#include <optional>
+
 namespace velmora {
 
 // The model of one entry screen: its own cell grid and form state, and the program-wide session
@@ -28,6 +30,11 @@ public:
     // The value of the cell with that address in the form used for calculation. rowPos -1
     // searches every row; any other value that row and the next. Sets MESSAGE_CONDITION_DESC.
     QString GetDataByAddress(int rowPos, const QString &address);
+    // The cell GetDataByAddress(-1, address) reads: the last with that address; none when no
+    // cell has it.
+    std::optional<CellPlace> lastCellOf(const QString &address) const;
+    // The value GetDataByAddress gives for the cell at that place; sets MESSAGE_CONDITION_DESC.
+    QString calculationValueAt(CellPlace place);
 
     // The cell that takes the focus when the screen opens or is cleared: the first in scan order
     // whose address is StartAddress; null when there is none.

@@ -20,4 +20,9 @@ KeyTarget keyTargetOf(const QString &code)
     return KeyTarget::Unknown;
 }
 
+bool keyPadShownOf(const QString &code)
+{
+    return code.compare(u"show", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace velmora

@@ -13,6 +13,8 @@ enum class KeyTarget { Unknown, Cell, KeyPadBuffer };
 
 ScreenOrientation screenOrientationOf(const QString &code);
 KeyTarget keyTargetOf(const QString &code);
+// Whether the header's keypad setting shows the keypad at once: "show" in any case.
+bool keyPadShownOf(const QString &code);
 
 // State fields of the entry screen besides its controls.
 struct EntryFormState {
@@ -20,7 +22,7 @@ struct EntryFormState {
     KeyTarget inpPos = KeyTarget::Unknown;                 // where keypad keys type
     ScreenOrientation docOrt = ScreenOrientation::Unknown; // how the screen stands
     QString StartAddress;                                  // cell that takes the focus first
-    QString KeyBoardShow;    // "show" (any case): keypad shown at once
+    bool keyPadAtStart = false;                            // the keypad shows when the screen opens
     bool startInput = false; // an edit cell took the focus and has not been committed yet
     QString GrpID;
     QString DocID;
@@ -35,9 +37,6 @@ struct EntryFormState {
     QString pdfFolder;   // downloaded PDF files
     QString MESSAGE_CONDITION;
     QString MESSAGE_CONDITION_DESC;
-
-    // The screen's keypad setting: shown at once when KeyBoardShow is "show" in any case.
-    bool keyPadWanted() const { return KeyBoardShow.toLower() == u"show"; }
 };
 
 } // namespace velmora

@@ -4,21 +4,13 @@
 #include "core/common/textcodec.h"
 #include "core/package/packagefolder.h"
 #include "core/package/screenheader.h"
-#include "core/records/datamodule.h"
 
 #include <QDir>
-#include <QSqlRecord>
 
 namespace velmora {
 namespace {
 
 const QString kItemBreak = QStringLiteral("\r\n");
-
-QString text(const QSqlQuery &q, const QString &column)
-{
-    const QVariant value = q.value(column);
-    return value.isNull() ? QString() : value.toString();
-}
 
 } // namespace
 
@@ -56,8 +48,8 @@ DocumentCatalogue::DocumentCatalogue(QString packageFolder)
     : m_packageFolder(std::move(packageFolder))
 {}
 
-DocumentCatalogue::DocumentCatalogue(QString packageFolder, TvelmoraDBFrm &db)
-    : m_packageFolder(std::move(packageFolder)), m_db(&db)
+DocumentCatalogue::DocumentCatalogue(QString packageFolder, DocumentListSource &server)
+    : m_packageFolder(std::move(packageFolder)), m_server(&server)
 {}
 
 HeaderFile DocumentCatalogue::readGroupHeader(const QString &groupId) const
@@ -67,14 +59,9 @@ HeaderFile DocumentCatalogue::readGroupHeader(const QString &groupId) const
 
 std::vector<DocumentGroup> DocumentCatalogue::groups() const
 {
+    if (m_server)
+        return m_server->groups();
     std::vector<DocumentGroup> result;
-    if (m_db) {
-        QSqlQuery &q = m_db->runQuery(QStringLiteral("DOCGRPTB"));
-        while (q.next())
-            result.push_back(
-                {text(q, QStringLiteral("GrpID")), text(q, QStringLiteral("GrpDesc"))});
-        return result;
-    }
     const QDir folder(m_packageFolder);
     if (!folder.exists())
         throw Error(QStringLiteral("文書フォルダー %1 がありません").arg(m_packageFolder));
@@ -89,16 +76,9 @@ std::vector<DocumentGroup> DocumentCatalogue::groups() const
 
 std::vector<DocumentEntry> DocumentCatalogue::documents(const QString &groupId) const
 {
+    if (m_server)
+        return m_server->documents(groupId);
     std::vector<DocumentEntry> result;
-    if (m_db) {
-        QSqlQuery &q = m_db->runQuery(QStringLiteral("DOCGRPTB2"), {groupId});
-        while (q.next()) {
-            result.push_back({text(q, QStringLiteral("DocID")), text(q, QStringLiteral("DocDesc")),
-                              text(q, QStringLiteral("DocVer")),
-                              text(q, QStringLiteral("DocRelDate"))});
-        }
-        return result;
-    }
     const HeaderFile header = readGroupHeader(groupId);
     if (header.lines.empty())
         return result;
@@ -111,13 +91,9 @@ std::vector<DocumentEntry> DocumentCatalogue::documents(const QString &groupId) 
 std::vector<ScreenEntry> DocumentCatalogue::screens(const QString &groupId,
                                                     const QString &documentId) const
 {
+    if (m_server)
+        return m_server->screens(documentId);
     std::vector<ScreenEntry> result;
-    if (m_db) {
-        QSqlQuery &q = m_db->runQuery(QStringLiteral("DOCHDRTB"), {documentId});
-        while (q.next())
-            result.push_back({text(q, QStringLiteral("dhSID")), text(q, QStringLiteral("dhSDs"))});
-        return result;
-    }
     const HeaderFile header = readGroupHeader(groupId);
     for (const HeaderLine &line : header.lines)
         result.push_back(

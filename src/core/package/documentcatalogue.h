@@ -7,7 +7,6 @@
 
 namespace velmora {
 
-class TvelmoraDBFrm;
 struct HeaderFile;
 
 // Width, in cp932 bytes, that a document name is padded to in the document list, and the width
@@ -32,6 +31,17 @@ struct ScreenEntry {
     QString name;
 };
 
+// The server's lists of server mode: document groups, the documents of a group and the screens of
+// a document, each in the order the server gives. Failures throw velmora::Error.
+class DocumentListSource
+{
+public:
+    virtual ~DocumentListSource() = default;
+    virtual std::vector<DocumentGroup> groups() = 0;
+    virtual std::vector<DocumentEntry> documents(const QString &groupId) = 0;
+    virtual std::vector<ScreenEntry> screens(const QString &documentId) = 0;
+};
+
 // Two-line list items of the selection screen.
 QString groupItemText(const DocumentGroup &group);
 // Identifier, CR LF, name padded with spaces to 45 cp932 bytes, version cut or padded to 5
@@ -51,10 +61,11 @@ class DocumentCatalogue
 public:
     // SD-card mode: packageFolder is the folder holding one sub-folder per group.
     explicit DocumentCatalogue(QString packageFolder);
-    // Server mode: lists come from the data module's queries; definitions still from the folder.
-    DocumentCatalogue(QString packageFolder, TvelmoraDBFrm &db);
+    // Server mode: lists come from the server; definitions still from the folder. The server's
+    // lists must outlive the catalogue.
+    DocumentCatalogue(QString packageFolder, DocumentListSource &server);
 
-    bool serverMode() const { return m_db != nullptr; }
+    bool serverMode() const { return m_server != nullptr; }
 
     std::vector<DocumentGroup> groups() const;
     std::vector<DocumentEntry> documents(const QString &groupId) const;
@@ -65,7 +76,7 @@ private:
     HeaderFile readGroupHeader(const QString &groupId) const;
 
     QString m_packageFolder;
-    TvelmoraDBFrm *m_db = nullptr;
+    DocumentListSource *m_server = nullptr;
 };
 
 } // namespace velmora

@@ -61,11 +61,11 @@ ScreenHeader ScreenHeader::fromLine(const HeaderLine &line)
     h.ScreenID = line.field(HeaderColumn::ScreenID);
     h.ScreenName = line.field(HeaderColumn::ScreenName);
     h.StartAddress = line.field(HeaderColumn::StartAddress);
-    h.KeyBoardShow = line.field(HeaderColumn::KeyBoardShow);
-    h.docOrt = line.field(HeaderColumn::DocOrt);
+    h.keyPadAtStart = keyPadShownOf(line.field(HeaderColumn::KeyBoardShow));
+    h.docOrt = screenOrientationOf(line.field(HeaderColumn::DocOrt));
     h.headerBorderColor = line.field(HeaderColumn::HeaderBorderColor);
     h.borderColor = line.field(HeaderColumn::BorderColor);
-    h.inpPos = line.field(HeaderColumn::InpPos);
+    h.inpPos = keyTargetOf(line.field(HeaderColumn::InpPos));
     return h;
 }
 

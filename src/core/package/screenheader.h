@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/entrystate.h"
 #include "core/package/definitionfile.h"
 
 #include <optional>
@@ -59,11 +60,11 @@ struct ScreenHeader {
     QString ScreenID;
     QString ScreenName;
     QString StartAddress;
-    QString KeyBoardShow;
-    QString docOrt;
+    bool keyPadAtStart = false;
+    ScreenOrientation docOrt = ScreenOrientation::Unknown;
     QString headerBorderColor;
     QString borderColor;
-    QString inpPos;
+    KeyTarget inpPos = KeyTarget::Unknown;
 
     // Throws velmora::Error naming the place when the line has fewer than 21 fields or a bad
     // integer column.

@@ -16,14 +16,14 @@ ScreenLayout loadScreenDefinition(EntryModel &model, const QString &packageFolde
     if (const HeaderLine *line = headerFile.lineForScreen(state.ScrnID)) {
         const ScreenHeader header = ScreenHeader::fromLine(*line);
         layout.headerFound = true;
-        layout.portrait = header.docOrt == u"P";
+        layout.portrait = header.docOrt == ScreenOrientation::Portrait;
         state.DocVer = header.DocVer;
         state.FOWidth = layout.portrait ? header.formShort : header.formLong;
         state.FOHeight = layout.portrait ? header.formLong : header.formShort;
         state.StartAddress = header.StartAddress;
-        state.KeyBoardShow = header.KeyBoardShow;
-        state.docOrt = screenOrientationOf(header.docOrt);
-        state.inpPos = keyTargetOf(header.inpPos);
+        state.keyPadAtStart = header.keyPadAtStart;
+        state.docOrt = header.docOrt;
+        state.inpPos = header.inpPos;
         state.ScrnID = header.ScreenID;
         layout.headerBorderColor = header.headerBorderColor;
         layout.dataBorderColor = header.borderColor;

@@ -18,7 +18,7 @@ struct ScreenLayout {
 
 // Reads the screen's header line and cell definitions from a group folder into the model:
 // header values into the form state (DocVer, FOWidth/FOHeight by orientation, StartAddress,
-// KeyBoardShow, docOrt, inpPos, ScrnID), every definition line of the screen into the grid, and
+// keypad at start, docOrt, inpPos, ScrnID), every definition line of the screen into the grid, and
 // the header height and scroll range from the cells in scan order. When no header line matches,
 // the state keeps its values. Throws velmora::Error naming file, line and field, and when the
 // group's folder or files lead out of the package folder.

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QUrl>
 #include <QUuid>
 
 namespace velmora {
@@ -85,7 +84,7 @@ void TvelmoraDBFrm::addQuery(const QString &name, const QString &connection, con
     m_queries.push_back({name, connection, sql, nullptr});
 }
 
-void TvelmoraDBFrm::connectServer(const TerminalConfig &config)
+void TvelmoraDBFrm::connectServer(const MySqlLogin &login)
 {
     // Connecting may wait up to the connect timeout, and each query up to the read timeout.
     const BusyScope busy(m_busy);
@@ -93,12 +92,11 @@ void TvelmoraDBFrm::connectServer(const TerminalConfig &config)
         q.open.reset();
     QSqlDatabase db = mysql();
     db.close();
-    db.setDatabaseName(config.MYSDATABASE);
-    db.setUserName(config.mysqlUser);
-    db.setPassword(config.mysqlPassword);
-    // MYSSERVER names the host of both servers; a port written after it is the web server's.
-    db.setHostName(QUrl(QStringLiteral("http://") + config.MYSSERVER).host());
-    db.setPort(config.mysqlPort);
+    db.setDatabaseName(login.database);
+    db.setUserName(login.user);
+    db.setPassword(login.password);
+    db.setHostName(login.host);
+    db.setPort(login.port);
     // Qt's MySQL driver always talks utf8mb4; the server converts its cp932 columns, so Japanese
     // texts arrive intact.
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIMEOUT=30"));
@@ -157,25 +155,6 @@ void TvelmoraDBFrm::closeAll()
     QSqlDatabase db = mysql();
     if (db.isValid())
         db.close();
-}
-
-bool File_Open(TvelmoraDBFrm &db, const QString &exeFile)
-{
-    const QString iniPath = TerminalConfig::locate(exeFile);
-    if (!QFileInfo::exists(iniPath))
-        throw Error(QStringLiteral("データベース情報ファイルがありません"));
-    const TerminalConfig config = TerminalConfig::read(iniPath);
-    db.setConfig(config);
-    if (!config.serverMode())
-        return true;
-    db.connectServer(config);
-    return true;
-}
-
-bool File_Close(TvelmoraDBFrm &db)
-{
-    db.closeAll();
-    return true;
 }
 
 } // namespace velmora

@@ -2,8 +2,6 @@
 #pragma once
 
 #include "core/common/busyindicator.h"
-#include "core/config/terminalconfig.h"
-#include "core/exchange/httpclient.h"
 #include "core/records/sqlitedatabase.h"
 
 #include <QSqlDatabase>
@@ -13,6 +11,15 @@
 #include <vector>
 
 namespace velmora {
+
+// Where and as whom the MySQL connection of server mode logs in.
+struct MySqlLogin {
+    QString host;
+    QString database;
+    QString user;
+    QString password;
+    int port = 3306;
+};
 
 // The data module: the local SQLite connection, opened as soon as the module is made and kept
 // for the life of the program, and in server mode the MySQL connection "vmdb" with its queries.
@@ -37,9 +44,6 @@ public:
     TvelmoraDBFrm &operator=(const TvelmoraDBFrm &) = delete;
 
     SqliteDatabase &sqlite() { return *m_sqlite; }
-    // The configuration that File_Open read last.
-    const TerminalConfig &config() const { return m_config; }
-    void setConfig(const TerminalConfig &config) { m_config = config; }
     // The MySQL connection; valid while the module lives.
     QSqlDatabase mysql() const;
     bool mysqlConnected() const;
@@ -50,19 +54,16 @@ public:
     void setBusyIndicator(BusyIndicator *indicator)
     {
         m_busy = indicator;
-        m_http.setBusyIndicator(indicator);
         m_sqlite->setBusyIndicator(indicator);
     }
-    // The run's HTTP client for the server scripts (its cookies last for the run).
-    HttpClient &http() { return m_http; }
 
     std::vector<Query> &queries() { return m_queries; }
     Query *query(const QString &name);
     void addQuery(const QString &name, const QString &connection, const QString &sql);
 
-    // Rebuilds the MySQL connection from the configuration, connects it and reopens every query
-    // with SQL text except those whose name begins with "NOP" (any case). Throws velmora::Error.
-    void connectServer(const TerminalConfig &config);
+    // Rebuilds the MySQL connection with the login, connects it and reopens every query with SQL
+    // text except those whose name begins with "NOP" (any case). Throws velmora::Error.
+    void connectServer(const MySqlLogin &login);
     // Runs a query of the module again with its parameters P1, P2, ... bound in order and
     // returns it positioned before its first row. Throws velmora::Error naming the query.
     QSqlQuery &runQuery(const QString &name, const QVariantList &parameters = {});
@@ -73,19 +74,9 @@ private:
     void openQuery(Query &query);
 
     std::unique_ptr<SqliteDatabase> m_sqlite;
-    TerminalConfig m_config;
     QString m_mysqlName;
     std::vector<Query> m_queries;
     BusyIndicator *m_busy = nullptr;
-    HttpClient m_http;
 };
-
-// Reads DatabaseInfo.Ini from the executable's folder into the data module's configuration and,
-// in server mode, rebuilds and connects the MySQL connection and reopens its queries. Returns
-// true; throws velmora::Error ("データベース情報ファイルがありません" when the file is missing,
-// or the database's own error).
-bool File_Open(TvelmoraDBFrm &db, const QString &exeFile);
-// Closes every query and the server connection.
-bool File_Close(TvelmoraDBFrm &db);
 
 } // namespace velmora

@@ -1,31 +1,12 @@
 #include "core/records/recordschema.h"
 
+#include "core/records/recordcolumns.h"
 #include "core/records/sqlitedatabase.h"
 
 #include <iterator>
 
 namespace velmora::RecordSchema {
 namespace {
-
-const QString CreateRecordTableSql = QStringLiteral(
-    "create table vmData (DocID text not null, DocVer text not null, KeyDat text, ScrnID text "
-    "not null, Address text not null, "
-    "Cnt number, RowNum number, ColNum number, RowCtrl number, CellType text, Dsc text, Dat "
-    "text, DataDef text, DataFmt text, "
-    "ParamId number, Param text, DateSent text, TimeSent text, StsSend1 text, StsSend2 text, "
-    "DevID text, PsnEnt text, DateEnt text, TimeEnt text, RsnCode text,"
-    " primary key (DocID, DocVer, KeyDat, ScrnID, Address, Cnt));");
-
-// AuditID is unique beyond this file (a new vm.db starts Seq at 1 again), so the server keys
-// the rows it receives on it. OldDat and OldDataFmt are NULL when the write created the row.
-const QString CreateAuditTableSql =
-    QStringLiteral("create table vmAudit (Seq integer primary key, AuditID text not null unique, "
-                   "DateAud text not null, TimeAud text not null, TerminalID text not null, "
-                   "DocID text not null, DocVer text not null, KeyDat text, ScrnID text not null, "
-                   "Address text not null, Cnt number, OldDat text, OldDataFmt text, NewDat text, "
-                   "NewDataFmt text, ParamId number, Param text, PsnEnt text, "
-                   "DateSent text not null default '', TimeSent text not null default '', "
-                   "StsSend1 text not null default '0');");
 
 // The uploader looks for unsent rows often; the history only ever grows.
 const QString CreateAuditUnsentIndexSql =
@@ -43,7 +24,8 @@ const QString CreateUploadTablesSql = QStringLiteral(
     "create table vmPictureSent (Sha256 text primary key, DateSent text not null);");
 
 // Each step brings a file from the version before it to its own; a later version adds its
-// step here (an added column, a table) and existing rows stay as they are.
+// step here (a column added to a table's description with that version, a table) and existing
+// rows stay as they are.
 struct Step {
     int version;
     void (*apply)(SqliteDatabase &db);
@@ -57,15 +39,18 @@ bool tableExists(SqliteDatabase &db, const QString &name)
     return select.step();
 }
 
+constexpr int RecordTableVersion = 1;
+constexpr int AuditTableVersion = 2;
+
 void createRecordTable(SqliteDatabase &db)
 {
-    if (!tableExists(db, QStringLiteral("vmData")))
-        db.exec(CreateRecordTableSql);
+    if (!tableExists(db, recordTable().name))
+        db.exec(recordTable().createSql(RecordTableVersion));
 }
 
 void createAuditTable(SqliteDatabase &db)
 {
-    db.exec(CreateAuditTableSql);
+    db.exec(auditTable().createSql(AuditTableVersion));
     db.exec(CreateAuditUnsentIndexSql);
 }
 
@@ -86,10 +71,24 @@ void createUploadTables(SqliteDatabase &db)
     db.exec(CreateUploadTablesSql);
 }
 
+// Who approved a value outside its approval limits: the columns the description gives this
+// step, at the end of the history table (NULL on the rows written before).
+constexpr int ApproverVersion = 4;
+void addApproverColumns(SqliteDatabase &db)
+{
+    const RecordTable &table = auditTable();
+    for (const RecordColumn &c : table.columns) {
+        if (c.since == ApproverVersion)
+            db.exec(QStringLiteral("alter table %1 add column %2 %3;")
+                        .arg(table.name, c.name, c.declaration));
+    }
+}
+
 const Step kSteps[] = {
-    {1, &createRecordTable},
-    {2, &createAuditTable},
+    {RecordTableVersion, &createRecordTable},
+    {AuditTableVersion, &createAuditTable},
     {3, &createUploadTables},
+    {ApproverVersion, &addApproverColumns},
 };
 
 } // namespace

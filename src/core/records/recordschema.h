@@ -9,11 +9,11 @@ class SqliteDatabase;
 // The tables of the local database and their versions (PRAGMA user_version of the file).
 //
 // vmData holds one row per record cell. vmAudit, beside it, holds one row per write: when, on
-// which terminal, which cell of which record, the value before and after, the kind of entry and
-// the person. Rows of both are sent to the server by the uploader, which marks them StsSend1 "1".
+// which terminal, which cell of which record, the value before and after, the kind of entry,
+// the person and, for an approval, the approver. Rows of both are sent to the server by the
+// uploader, which marks them StsSend1 "1".
+// Their columns are described once, in recordcolumns.h.
 namespace RecordSchema {
-
-inline const QString AuditTable = QStringLiteral("vmAudit");
 
 // Brings the file's tables to the current version, one transaction a step, so a file is at one
 // version or the next, never between. Throws SqliteError when the file cannot be written; a file

@@ -1,6 +1,7 @@
 #include "core/records/recordstore.h"
 
 #include "core/model/entrymodel.h"
+#include "core/records/recordcolumns.h"
 #include "core/records/recordschema.h"
 
 #include <QDateTime>
@@ -17,31 +18,26 @@ namespace {
 // One statement stores a cell: a new row gets every column, an existing row of the same count
 // gets the value columns and keeps its place, type and description. The sending columns are
 // reset either way, so a changed value always reads as not yet sent.
-const QString UpsertSql = QStringLiteral(
-    "insert into vmData (DocID,DocVer,KeyDat,ScrnID,Address,Cnt,RowNum,ColNum,RowCtrl,CellType,"
-    "Dsc,Dat,DataDef,DataFmt,ParamID,Param,DateSent,TimeSent,StsSend1,StsSend2,DevID,PsnEnt,"
-    "DateEnt,TimeEnt,RsnCode) "
-    "values (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,'','','0','0','',?17,'','',"
-    "?18) "
-    "on conflict (DocID,DocVer,KeyDat,ScrnID,Address,Cnt) do update set "
-    "Dat=excluded.Dat,DataDef=excluded.DataDef,DataFmt=excluded.DataFmt,"
-    "ParamId=excluded.ParamId,Param=excluded.Param,DateSent='',TimeSent='',StsSend1='0',"
-    "StsSend2='0',DevID='',PsnEnt=excluded.PsnEnt,DateEnt='',TimeEnt='',"
-    "RsnCode=excluded.RsnCode;");
+QString upsertSql()
+{
+    return recordTable().insertSql() + recordTable().rewriteSql() + u';';
+}
 
 // One row of the history for every write that creates the row or changes its value, its shown
 // text or its parameters, with what the row held before (NULL when the write creates it). A
 // cell left again with the value it has (an empty cell passed through, a switch while a cell
 // has the focus) is written but says nothing new. Runs before the upsert, in the same
 // transaction.
-const QString AuditSql = QStringLiteral(
-    "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,"
-    "Cnt,OldDat,OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt) "
-    "select ?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,old.Dat,old.DataFmt,?11,?12,?13,?14,?15 "
-    "from (select 1) left join vmData old on old.DocID=?5 and old.DocVer=?6 and old.KeyDat=?7 "
-    "and old.ScrnID=?8 and old.Address=?9 and old.Cnt=?10 "
-    "where old.DocID is null or old.Dat is not ?11 or old.DataFmt is not ?12 "
-    "or old.ParamId is not ?13 or old.Param is not ?14;");
+QString auditSql()
+{
+    return auditTable().insertSql(QStringLiteral(
+               "from (select 1) left join vmData old on old.DocID=:DocID and "
+               "old.DocVer=:DocVer and old.KeyDat=:KeyDat and old.ScrnID=:ScrnID and "
+               "old.Address=:Address and old.Cnt=:Cnt where old.DocID is null or old.Dat is "
+               "not :NewDat or old.DataFmt is not :NewDataFmt or old.ParamId is not :ParamId or "
+               "old.Param is not :Param")) +
+           u';';
+}
 
 const QString FindRecordSql = QStringLiteral(
     "select 1 from vmData where (DocID=?1)and(DocVer=?2)and(KeyDat=?3)and(ScrnID=?4) limit 1;");
@@ -71,6 +67,18 @@ int storedInt(const SqliteStatement &select, int column)
 {
     throw Error(QStringLiteral("データベース %1 %2（%3）。\n\n%4")
                     .arg(db.path(), what, error.reason(), error.detail()));
+}
+
+// The columns that name a cell of a record, called alike in both tables.
+void bindStoredCell(SqliteStatement &statement, const EntryFormState &form, const QString &key,
+                    const TCellAttr &cell)
+{
+    statement.bind(":DocID", form.DocID);
+    statement.bind(":DocVer", form.DocVer);
+    statement.bind(":KeyDat", key);
+    statement.bind(":ScrnID", form.ScrnID);
+    statement.bind(":Address", cell.Address);
+    statement.bind(":Cnt", qint64{cell.Cnt});
 }
 
 } // namespace
@@ -141,7 +149,8 @@ bool RecordStore::find(const QString &docId, const QString &docVer, const QStrin
     return select.step();
 }
 
-void RecordStore::write(int row, int column, int paramId, const QString &param)
+void RecordStore::write(int row, int column, int paramId, const QString &param,
+                        const Approver &approver)
 {
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
@@ -150,7 +159,7 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
         // The value and its history row are committed together or not at all; the commit is
         // the one flush to the disk a write costs.
         statement(m_begin, QStringLiteral("begin immediate")).run();
-        addAuditRow(row, column, key, paramId, param);
+        addAuditRow(row, column, key, paramId, param, approver);
         upsert(row, column, key, paramId, param);
         statement(m_commit, QStringLiteral("commit")).run();
     } catch (const SqliteError &error) {
@@ -160,28 +169,25 @@ void RecordStore::write(int row, int column, int paramId, const QString &param)
 }
 
 void RecordStore::addAuditRow(int row, int column, const QString &key, int paramId,
-                              const QString &param)
+                              const QString &param, const Approver &approver)
 {
     const TCellAttr &cell = m_model.grid().at(row, column);
     const EntryFormState &form = m_model.state();
     const QDateTime now = QDateTime::currentDateTime();
-    SqliteStatement &insert = statement(m_audit, AuditSql);
+    SqliteStatement &insert = statement(m_audit, auditSql());
     const SqliteStatement::Use use(insert);
-    insert.bind(1, QUuid::createUuid().toString(QUuid::WithoutBraces));
-    insert.bind(2, now.toString(QStringLiteral("yyyy-MM-dd")));
-    insert.bind(3, now.toString(QStringLiteral("HH:mm:ss.zzz")));
-    insert.bind(4, m_terminalId);
-    insert.bind(5, form.DocID);
-    insert.bind(6, form.DocVer);
-    insert.bind(7, key);
-    insert.bind(8, form.ScrnID);
-    insert.bind(9, cell.Address);
-    insert.bind(10, qint64{cell.Cnt});
-    insert.bind(11, cell.Data);
-    insert.bind(12, cell.DataFormatted);
-    insert.bind(13, qint64{paramId});
-    insert.bind(14, param);
-    insert.bind(15, cell.Person);
+    insert.bind(":AuditID", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    insert.bind(":DateAud", now.toString(QStringLiteral("yyyy-MM-dd")));
+    insert.bind(":TimeAud", now.toString(QStringLiteral("HH:mm:ss.zzz")));
+    insert.bind(":TerminalID", m_terminalId);
+    bindStoredCell(insert, form, key, cell);
+    insert.bind(":NewDat", cell.Data);
+    insert.bind(":NewDataFmt", cell.DataFormatted);
+    insert.bind(":ParamId", qint64{paramId});
+    insert.bind(":Param", param);
+    insert.bind(":PsnEnt", cell.Person);
+    insert.bind(":ApproverCode", approver.code);
+    insert.bind(":ApproverName", approver.name);
     insert.run();
 }
 
@@ -189,26 +195,21 @@ void RecordStore::upsert(int row, int column, const QString &key, int paramId, c
 {
     const TCellAttr &cell = m_model.grid().at(row, column);
     const EntryFormState &form = m_model.state();
-    SqliteStatement &upsert = statement(m_upsert, UpsertSql);
+    SqliteStatement &upsert = statement(m_upsert, upsertSql());
     const SqliteStatement::Use use(upsert);
-    upsert.bind(1, form.DocID);
-    upsert.bind(2, form.DocVer);
-    upsert.bind(3, key);
-    upsert.bind(4, form.ScrnID);
-    upsert.bind(5, cell.Address);
-    upsert.bind(6, qint64{cell.Cnt});
-    upsert.bind(7, qint64{row});
-    upsert.bind(8, qint64{column});
-    upsert.bind(9, qint64{cell.RowCtrl});
-    upsert.bind(10, cell.CellType);
-    upsert.bind(11, cell.Desc);
-    upsert.bind(12, cell.Data);
-    upsert.bind(13, cell.DataDefault);
-    upsert.bind(14, cell.DataFormatted);
-    upsert.bind(15, qint64{paramId});
-    upsert.bind(16, param);
-    upsert.bind(17, cell.Person);
-    upsert.bind(18, cell.RC);
+    bindStoredCell(upsert, form, key, cell);
+    upsert.bind(":RowNum", qint64{row});
+    upsert.bind(":ColNum", qint64{column});
+    upsert.bind(":RowCtrl", qint64{cell.RowCtrl});
+    upsert.bind(":CellType", cell.CellType);
+    upsert.bind(":Dsc", cell.Desc);
+    upsert.bind(":Dat", cell.Data);
+    upsert.bind(":DataDef", cell.DataDefault);
+    upsert.bind(":DataFmt", cell.DataFormatted);
+    upsert.bind(":ParamId", qint64{paramId});
+    upsert.bind(":Param", param);
+    upsert.bind(":PsnEnt", cell.Person);
+    upsert.bind(":RsnCode", cell.RC);
     upsert.run();
 }
 

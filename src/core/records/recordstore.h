@@ -33,6 +33,13 @@ struct StoredCellValue {
 // ParamId, Param, DevID, PsnEnt, DateEnt, TimeEnt, RsnCode in that order from column `first`.
 StoredCellValue storedCellValue(const SqliteStatement &select, int first = 0);
 
+// The supervisor who approved a value outside its approval limits (both empty for any other
+// write).
+struct Approver {
+    QString code;
+    QString name;
+};
+
 // The local record table vmData: one row per document, version, record key, screen, cell
 // address and history count. Every committed value is written at once and is on the disk when
 // write() returns; read() returns a whole screen's stored values, for the entry document to
@@ -65,10 +72,12 @@ public:
               const QString &screenId, const QString &address, int count);
 
     // Stores the cell's current value under the current record key (nothing when the key is
-    // empty), together with a row of vmAudit that tells what changed: both or neither. Throws
+    // empty), together with a row of vmAudit that tells what changed and, for an approval, who
+    // approved it: both or neither. Throws
     // velmora::Error naming the database file when the value could not be stored; the cell keeps
     // its value and the store stays usable.
-    void write(int row, int column, int paramId, const QString &param);
+    void write(int row, int column, int paramId, const QString &param,
+               const Approver &approver = {});
 
     // Every stored value of the current record that has a place in the grid, in ascending count
     // per address, so that the highest count comes last (nothing when the key is empty). Throws
@@ -77,7 +86,8 @@ public:
 
 private:
     SqliteStatement &statement(std::optional<SqliteStatement> &slot, const QString &sql);
-    void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param);
+    void addAuditRow(int row, int column, const QString &key, int paramId, const QString &param,
+                     const Approver &approver);
     void upsert(int row, int column, const QString &key, int paramId, const QString &param);
 
     SqliteDatabase &m_db;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -125,8 +127,11 @@ void SqliteDatabase::fail(const QString &what) const
                       what);
 }
 
-// Waits in short naps for the lock another connection holds, and shows the busy indicator
-// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over.
+// Waits in naps for the lock another connection holds, and shows the busy indicator
+// meanwhile; returns 0 (SQLITE_BUSY for the statement) once the wait is over. The first naps
+// are a tenth of a millisecond: the uploader holds the lock for less than a millisecond, and a
+// commit that arrives meanwhile goes on as soon as it is free. A longer hold (another program)
+// is then polled in naps that grow to 20 ms.
 int SqliteDatabase::waitForLock(void *self, int count)
 {
     auto *db = static_cast<SqliteDatabase *>(self);
@@ -141,7 +146,11 @@ int SqliteDatabase::waitForLock(void *self, int count)
     const int limit = db->m_busy ? IndicatedWaitMs : BusyTimeoutMs;
     if (now - db->m_waitStarted >= limit)
         return 0;
-    sqlite3_sleep(std::min(count + 1, 20));
+    constexpr int ShortNaps = 20;
+    if (count < ShortNaps)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    else
+        sqlite3_sleep(std::min(count - ShortNaps + 1, 20));
     return 1;
 }
 
@@ -201,6 +210,17 @@ void SqliteStatement::check(int rc, const char *what) const
         throw SqliteError(QStringLiteral("データベース %1 (%2): %3")
                               .arg(m_db->path(), QString::fromLatin1(what), m_db->lastError()),
                           m_db->lastErrorCode(), m_db->lastError());
+}
+
+int SqliteStatement::parameter(const char *name) const
+{
+    const int index = sqlite3_bind_parameter_index(m_stmt, name);
+    if (index == 0) {
+        const QString detail = QStringLiteral("no parameter %1").arg(QLatin1String(name));
+        throw SqliteError(QStringLiteral("データベース %1: %2").arg(m_db->path(), detail),
+                          SQLITE_RANGE, detail);
+    }
+    return index;
 }
 
 void SqliteStatement::bind(int index, const QString &value)

@@ -66,7 +66,7 @@ private:
 // Every connection is opened for durable writes: write-ahead log, synchronous FULL (a statement
 // that returns has reached the disk) and a short wait for another connection's lock, so a lock held
 // by another program ends in an error instead of a frozen screen. docs/records.md explains the
-// choice.
+// choice. (The uploader relaxes the flush on its own connection: Uploader::prepareConnection.)
 class SqliteDatabase
 {
 public:
@@ -138,6 +138,9 @@ public:
     void bind(int index, const QString &value);
     void bind(int index, qint64 value);
     void bind(int index, const SqliteValue &value);
+    // Binds by name (":Dat"); a name the statement does not hold throws SqliteError.
+    void bind(const char *name, const QString &value) { bind(parameter(name), value); }
+    void bind(const char *name, qint64 value) { bind(parameter(name), value); }
 
     // Steps once: true when a row is ready, false when done.
     bool step();
@@ -171,6 +174,7 @@ public:
 
 private:
     void check(int rc, const char *what) const;
+    int parameter(const char *name) const;
 
     SqliteDatabase *m_db;
     sqlite3_stmt *m_stmt;

@@ -36,10 +36,13 @@ struct ApprovalRequest {
     std::function<bool(const QString &code, const QString &password)> authenticate;
 };
 
-// The dialog's result (APPROVAL_*) and the reason the worker typed.
+// The dialog's result (APPROVAL_*), the reason the worker typed and, for an approval, the
+// employee whose password was checked (code and name as the request listed them).
 struct ApprovalAnswer {
     int result = APPROVAL_CANCELLED;
     QString reason;
+    QString approverCode;
+    QString approverName;
 };
 
 // The modal boxes a screen shows: Yes/No questions, messages and the general error display.

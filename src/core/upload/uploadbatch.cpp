@@ -1,51 +1,55 @@
 #include "core/upload/uploadbatch.h"
 
 #include "core/exchange/formencoding.h"
-
-#include <algorithm>
+#include "core/records/recordcolumns.h"
 
 namespace velmora {
 namespace {
 
-// A table's columns as sent, which of them are numbers, and for records the columns a write
-// changes (compared when marking).
+// A sent column as a request carries it: its JSON name, whether it travels as a number, and
+// whether a later write changes it (compared when the row is marked sent).
+struct SentColumn {
+    QByteArray name;
+    bool numeric;
+    bool guarded;
+};
+
+// A table's columns as sent, from its one description.
 struct Table {
-    const char *name;
-    const char *id;
-    std::vector<const char *> columns;
-    std::vector<const char *> numeric;
-    std::vector<const char *> guarded;
+    const RecordTable &description;
+    std::vector<SentColumn> columns;
+    int dataColumn = -1;  // where the record's value is in a row read by selectSql, or -1
+    int paramColumn = -1; // where its ParamId is, or -1
+
+    explicit Table(const RecordTable &table) : description(table)
+    {
+        for (const RecordColumn &c : table.columns) {
+            if (!c.sent)
+                continue;
+            const int at = static_cast<int>(columns.size()) + 1; // after the row's ID
+            if (&table == &recordTable() && c.name == u"Dat")
+                dataColumn = at;
+            if (&table == &recordTable() && c.name == u"ParamId")
+                paramColumn = at;
+            columns.push_back({c.name.toLatin1(), c.numeric, !c.keptOnRewrite});
+        }
+    }
 };
 
-const Table RecordTable{
-    "vmData",
-    "rowid",
-    {"DocID",   "DocVer",  "KeyDat",   "ScrnID", "Address", "Cnt",     "RowNum",
-     "ColNum",  "RowCtrl", "CellType", "Dsc",    "Dat",     "DataDef", "DataFmt",
-     "ParamId", "Param",   "DevID",    "PsnEnt", "DateEnt", "TimeEnt", "RsnCode"},
-    {"Cnt", "RowNum", "ColNum", "RowCtrl", "ParamId"},
-    {"Dat", "DataDef", "DataFmt", "ParamId", "Param", "DevID", "PsnEnt", "DateEnt", "TimeEnt",
-     "RsnCode"},
-};
+const Table &recordsSent()
+{
+    static const Table table(recordTable());
+    return table;
+}
 
-const Table AuditTable{
-    "vmAudit",
-    "Seq",
-    {"Seq", "AuditID", "DateAud", "TimeAud", "TerminalID", "DocID", "DocVer", "KeyDat", "ScrnID",
-     "Address", "Cnt", "OldDat", "OldDataFmt", "NewDat", "NewDataFmt", "ParamId", "Param",
-     "PsnEnt"},
-    {"Seq", "Cnt", "ParamId"},
-    {},
-};
+const Table &auditSent()
+{
+    static const Table table(auditTable());
+    return table;
+}
 
 // The ParamId of a record whose value names a photo or note picture.
 constexpr qint64 PictureParamId = 7;
-
-bool contains(const std::vector<const char *> &names, const char *name)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [name](const char *n) { return qstrcmp(n, name) == 0; });
-}
 
 bool isUtf8(const QByteArray &bytes)
 {
@@ -77,14 +81,13 @@ QByteArray jsonText(const QByteArray &utf8)
 
 QString selectSql(const Table &table)
 {
-    QStringList columns{QString::fromLatin1(table.id)};
-    for (const char *column : table.columns)
-        columns << QString::fromLatin1(column);
+    const RecordTable &description = table.description;
+    const QString columns = (QStringList{description.rowId} + description.sentColumns()).join(u',');
     // The partial index of unsent rows gives them in the order of their IDs, without reading
     // the sent ones.
     return QStringLiteral("select %1 from %2 where StsSend1='0' and %3 not in (select RowID from "
                           "vmUploadRefused where TableName='%2') order by %3 limit ?1;")
-        .arg(columns.join(u','), QString::fromLatin1(table.name), QString::fromLatin1(table.id));
+        .arg(columns, description.name, description.rowId);
 }
 
 UploadRow readRow(const SqliteStatement &select, const Table &table)
@@ -92,25 +95,23 @@ UploadRow readRow(const SqliteStatement &select, const Table &table)
     UploadRow row;
     row.id = select.integer(0);
     row.json = "{";
-    bool picture = false;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        const char *column = table.columns[c];
+        const SentColumn &column = table.columns[c];
         const SqliteValue value = select.stored(static_cast<int>(c + 1));
         if (c > 0)
             row.json += ',';
         row.json += '"';
-        row.json += column;
+        row.json += column.name;
         row.json += "\":";
-        row.json += jsonValue(value, contains(table.numeric, column));
-        if (contains(table.guarded, column))
+        row.json += jsonValue(value, column.numeric);
+        if (column.guarded)
             row.guard.push_back(value);
-        if (&table == &RecordTable && qstrcmp(column, "ParamId") == 0)
-            picture = value.isInteger() && value.integer() == PictureParamId;
     }
     row.json += '}';
-    if (picture) {
-        SqliteValue data = select.stored(1 + 11); // Dat
-        row.photoId = QString::fromUtf8(data.bytes());
+    if (table.paramColumn > 0) {
+        const SqliteValue param = select.stored(table.paramColumn);
+        if (param.isInteger() && param.integer() == PictureParamId)
+            row.photoId = QString::fromUtf8(select.stored(table.dataColumn).bytes());
     }
     return row;
 }
@@ -173,8 +174,8 @@ UploadBatch UploadBatch::readUnsent(SqliteDatabase &db, int rowLimit, qint64 byt
     // One read transaction: both lists come from the same moment of the file.
     db.exec(QStringLiteral("begin"));
     try {
-        batch.records = readRows(db, RecordTable, rowLimit, byteLimit, bytes);
-        batch.audit = readRows(db, AuditTable, rowLimit, byteLimit, bytes);
+        batch.records = readRows(db, recordsSent(), rowLimit, byteLimit, bytes);
+        batch.audit = readRows(db, auditSent(), rowLimit, byteLimit, bytes);
         db.exec(QStringLiteral("commit"));
     } catch (const Error &) {
         db.rollbackIfOpen();

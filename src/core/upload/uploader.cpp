@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <map>
 
+#include <cerrno>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace velmora {
 namespace {
 
@@ -84,6 +89,37 @@ Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner 
                    UploadTarget target)
     : m_db(db), m_transport(transport), m_signer(signer), m_target(std::move(target)), m_ledger(db)
 {}
+
+// The uploader's writes only mark rows sent and keep its own state, and each of them can be
+// lost and done again: a lost mark sends its rows once more, and the server replaces its copy
+// (records by their whole key, history rows by their AuditID), so nothing is stored twice. Its
+// commits therefore skip the flush to the disk and hold the write lock for under a millisecond, not
+// for the length of a flush. In the write-ahead log this costs the records nothing: the log is
+// one sequence, and the flush of the next commit of a value carries every commit before it.
+// Another journal mode keeps the full flush.
+void Uploader::prepareConnection(SqliteDatabase &db)
+{
+    SqliteStatement mode = db.prepare(QStringLiteral("PRAGMA journal_mode;"));
+    if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
+    // While it uploads, its own commits fold the log back into the file (a checkpoint, with
+    // its flushes) long before a commit of the worker's reaches the threshold of 1,000 pages
+    // and would do it; a resting uploader leaves the worker's connection its usual bound.
+    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1;").arg(CheckpointPages));
+}
+
+// Ten steps of niceness below the program leave the uploader a tenth of what the screen's
+// thread gets while both are busy, and all of the processor while the screen waits. It stays
+// out of the idle class, which could keep the uploader from finishing a mark (and so hold the
+// write lock) for as long as anything else runs.
+void Uploader::lowerThreadPriority()
+{
+    const auto thread = static_cast<id_t>(gettid());
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, thread, std::min(current + ThreadNicenessStep, 19));
+}
 
 UploadRun Uploader::run()
 {

@@ -50,6 +50,15 @@ public:
     Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
              UploadTarget target = {});
 
+    // Sets up the uploader's own connection (never one the records are written through).
+    static void prepareConnection(SqliteDatabase &db);
+    // Pages of the write-ahead log after which the uploader's commit writes it back.
+    static constexpr int CheckpointPages = 200;
+    // Lowers the priority of the calling thread, the uploader's own: its reading, encoding and
+    // signing give way to the screen's thread whenever both want the processor.
+    static void lowerThreadPriority();
+    static constexpr int ThreadNicenessStep = 10;
+
     // Sends batches until no unsent row is left, a request fails, or a batch changed nothing
     // (each of its rows was written again on the way: they go with the next run). A success is
     // kept in the file as the last successful upload.

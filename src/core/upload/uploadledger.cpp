@@ -23,10 +23,13 @@ int markRecords(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QD
         "and Dat is ?4 and DataDef is ?5 and DataFmt is ?6 and ParamId is ?7 and Param is ?8 "
         "and DevID is ?9 and PsnEnt is ?10 and DateEnt is ?11 and TimeEnt is ?12 "
         "and RsnCode is ?13;"));
+    // Made once: the lock is held while the rows are marked.
+    const QString date = dateOf(when);
+    const QString time = timeOf(when);
     int marked = 0;
     for (const UploadRow &row : rows) {
-        update.bind(1, dateOf(when));
-        update.bind(2, timeOf(when));
+        update.bind(1, date);
+        update.bind(2, time);
         update.bind(3, row.id);
         for (std::size_t g = 0; g < row.guard.size(); ++g)
             update.bind(static_cast<int>(g + 4), row.guard[g]);
@@ -42,10 +45,12 @@ int markAudit(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QDat
     // History rows never change once written.
     SqliteStatement update = db.prepare(QStringLiteral(
         "update vmAudit set StsSend1='1',DateSent=?1,TimeSent=?2 where Seq=?3 and StsSend1='0';"));
+    const QString date = dateOf(when);
+    const QString time = timeOf(when);
     int marked = 0;
     for (const UploadRow &row : rows) {
-        update.bind(1, dateOf(when));
-        update.bind(2, timeOf(when));
+        update.bind(1, date);
+        update.bind(2, time);
         update.bind(3, row.id);
         update.run();
         marked += db.changes();

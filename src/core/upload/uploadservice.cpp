@@ -31,6 +31,7 @@ public:
 protected:
     void run() override
     {
+        Uploader::lowerThreadPriority();
         std::unique_ptr<UploadWorker> worker;
         try {
             worker = std::make_unique<UploadWorker>(m_settings);

@@ -13,6 +13,7 @@ UploadWorker::UploadWorker(const UploadSettings &settings)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &UploadWorker::runNow);
     try {
+        Uploader::prepareConnection(m_db);
         RecordSchema::upgrade(m_db);
         m_status.lastSuccess = m_uploader.ledger().lastSuccess();
     } catch (const Error &error) {

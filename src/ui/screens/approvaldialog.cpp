@@ -199,6 +199,8 @@ void Tvelmora05Frm::FormShow()
     m_empList->clear();
     for (qsizetype i = 0; i < m_request.empCode.size(); ++i)
         m_empList->addItem(m_request.empName.value(i) + kLineBreak + m_request.empCode[i]);
+    m_approverCode.clear();
+    m_approverName.clear();
     m_confirm->setText(kAuthenticate);
 }
 
@@ -223,9 +225,12 @@ void Tvelmora05Frm::ColorSpeedButton2Click()
         m_dialogs.showError(error.message());
         return;
     }
-    if (approved)
+    if (approved) {
+        const qsizetype index = m_request.empCode.indexOf(code);
+        m_approverCode = code;
+        m_approverName = m_request.empName.value(index);
         m_confirm->setText(kApprove);
-    else
+    } else
         m_dialogs.showMessage(kMismatch);
 }
 

@@ -44,6 +44,10 @@ public:
 
     // The reason typed into INP0002.
     QString reason() const;
+    // The employee whose password was accepted (code and name; empty until then). Choosing
+    // another employee afterwards does not change who approved.
+    QString approverCode() const { return m_approverCode; }
+    QString approverName() const { return m_approverName; }
 
     QLabel *title() const { return m_title; }
     QLabel *Label1() const { return m_label1; }
@@ -79,6 +83,8 @@ private:
     TColorSpeedButton *m_cancel = nullptr;
     TColorSpeedButton *m_hold = nullptr;
     TColorSpeedButton *m_confirm = nullptr;
+    QString m_approverCode;
+    QString m_approverName;
 };
 
 } // namespace velmora

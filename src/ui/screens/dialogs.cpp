@@ -61,7 +61,9 @@ ApprovalAnswer MessageBoxDialogs::runApproval(const ApprovalRequest &request)
 {
     Tvelmora05Frm form(request, *this, m_screen);
     const int result = form.exec();
-    return {result, form.reason()};
+    if (result != APPROVAL_APPROVED)
+        return {result, form.reason(), QString(), QString()};
+    return {result, form.reason(), form.approverCode(), form.approverName()};
 }
 
 QuestionAnswer MessageBoxDialogs::askYesNo(const QString &message, const QString &yesCaption,
@@ -133,7 +135,7 @@ Acceptance ConsoleDialogs::askAcceptance(const QString &)
 
 ApprovalAnswer ConsoleDialogs::runApproval(const ApprovalRequest &)
 {
-    return {APPROVAL_CANCELLED, QString()};
+    return {APPROVAL_CANCELLED, QString(), QString(), QString()};
 }
 
 void ConsoleDialogs::showMessage(const QString &) {}

@@ -4,9 +4,9 @@
 #include "core/commands/screencommands.h"
 #include "core/common/error.h"
 #include "core/config/terminalconfig.h"
+#include "core/exchange/httpclient.h"
 #include "core/input/cellinput.h"
 #include "core/model/cellstyle.h"
-#include "core/records/datamodule.h"
 #include "core/records/recordstore.h"
 #include "ui/controls/colorspeedbutton.h"
 #include "ui/controls/fontfaces.h"
@@ -102,9 +102,9 @@ int halfToEven(int width)
 
 } // namespace
 
-Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs,
+Tvelmora02Frm::Tvelmora02Frm(const TerminalParts &terminal, Dialogs *dialogs,
                              QWidget *loadingScreen, QWidget *parent)
-    : QDialog(parent), m_db(db), m_dialogs(dialogs), m_loadingScreen(loadingScreen)
+    : QDialog(parent), m_terminal(terminal), m_dialogs(dialogs), m_loadingScreen(loadingScreen)
 {
     if (!m_dialogs) {
         m_ownDialogs = std::make_unique<MessageBoxDialogs>(this);
@@ -114,7 +114,8 @@ Tvelmora02Frm::Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialo
     setWindowTitle(QStringLiteral("VELMORA"));
     setWindowFlag(Qt::FramelessWindowHint);
     // FormCreate: every cell starts from its start values (the document is new).
-    m_document = std::make_unique<EntryDocument>(session, db, db.http(), *this);
+    m_document =
+        std::make_unique<EntryDocument>(terminal.session, terminal.db, terminal.http, *this);
     openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     runChartWindow = [](TDrawChart01Frm &window) { window.exec(); };
     runCameraWindow = [](TCameraCaptureFrm &window) { return window.exec(); };
@@ -318,8 +319,8 @@ void Tvelmora02Frm::FormShow()
 void Tvelmora02Frm::FormShow(const DocumentRef &document)
 {
     // Read afresh: the settings screen may have changed the file since the program started.
-    const TerminalConfig config = TerminalConfig::read(m_db.config().iniPath);
-    m_db.http().setOptions(
+    const TerminalConfig config = TerminalConfig::read(m_terminal.config.iniPath);
+    m_terminal.http.setOptions(
         {config.httpTimeoutSeconds * 1000, HttpOptions{}.maxAnswerBytes, config.HTTPSCAFILE});
     m_camera = config.CAMERA;
     const ScreenLayout layout = m_document->open(config, document);
@@ -328,8 +329,7 @@ void Tvelmora02Frm::FormShow(const DocumentRef &document)
     connect(m_scrnList, &TxComboBox::changed, this, &Tvelmora02Frm::scrnListChange,
             Qt::UniqueConnection);
     EntryFormState &state = model().state();
-    m_sizeKeeper->SCWidth = m_sizeKeeper->displaySize().width();
-    m_sizeKeeper->SCHeight = m_sizeKeeper->displaySize().height();
+    m_sizeKeeper->noteDisplay();
     if (layout.headerFound) {
         turnForDocument(layout.portrait);
         m_sizeKeeper->recordDisplay(state.FOWidth, state.FOHeight);
@@ -345,7 +345,7 @@ void Tvelmora02Frm::FormShow(const DocumentRef &document)
         return; // an on-load line switched screens: this one is never shown
     m_lockPanel->move(width() - kLockPanelWidth, TopBarHeight);
     m_keyBoardBtn->move(halfToEven(width()) - halfToEven(m_keyBoardBtn->width()), 8);
-    KeyPadShow(state.keyPadWanted());
+    KeyPadShow(state.keyPadAtStart);
     for (TxPanel *panel : {m_kbdDesc, m_kbdData, m_kbdDescP, m_kbdDataP})
         panel->setCaption(QString());
     m_document->focusStartCell();

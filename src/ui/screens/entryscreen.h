@@ -3,6 +3,7 @@
 
 #include "core/entry/entrydocument.h"
 #include "core/screen/screenport.h"
+#include "core/terminal/terminalparts.h"
 #include "ui/keypad/keypad.h"
 
 #include <QDialog>
@@ -26,7 +27,6 @@ class TCameraCaptureFrm;
 class TColorSpeedButton;
 class TDrawNoteKFrm;
 class TDrawChart01Frm;
-class TvelmoraDBFrm;
 class TxComboBox;
 class TxPanel;
 class WantedSizeKeeper;
@@ -50,8 +50,8 @@ public:
 
     // `dialogs` may be null: message boxes centred on the screen are used then. `loadingScreen` is
     // closed when the form goes.
-    Tvelmora02Frm(Session &session, TvelmoraDBFrm &db, Dialogs *dialogs = nullptr,
-                  QWidget *loadingScreen = nullptr, QWidget *parent = nullptr);
+    explicit Tvelmora02Frm(const TerminalParts &terminal, Dialogs *dialogs = nullptr,
+                           QWidget *loadingScreen = nullptr, QWidget *parent = nullptr);
     ~Tvelmora02Frm() override;
 
     EntryDocument &document() { return *m_document; }
@@ -185,7 +185,7 @@ private:
     void turnForDocument(bool portrait);
     bool switchRequested() const { return result() == ResultSwitchScreen; }
 
-    TvelmoraDBFrm &m_db;
+    TerminalParts m_terminal;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs *m_dialogs;
     QPointer<QWidget> m_loadingScreen;

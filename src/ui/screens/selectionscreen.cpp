@@ -2,8 +2,10 @@
 
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
+#include "core/config/terminalconfig.h"
 #include "core/package/documentcatalogue.h"
-#include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
+#include "core/terminal/serverdocumentlists.h"
 #include "ui/controls/fontfaces.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/screens/dialogs.h"
@@ -88,9 +90,9 @@ QListWidget *documentList(QWidget *parent, const QString &name, const QRect &geo
 
 } // namespace
 
-Tvelmora01Frm::Tvelmora01Frm(Session &session, TvelmoraDBFrm &db, QString exeFile,
-                             QWidget *loadingScreen, Dialogs *dialogs, QWidget *parent)
-    : QDialog(parent), m_session(session), m_db(db), m_exeFile(std::move(exeFile)),
+Tvelmora01Frm::Tvelmora01Frm(const TerminalParts &terminal, QString exeFile, QWidget *loadingScreen,
+                             Dialogs *dialogs, QWidget *parent)
+    : QDialog(parent), m_terminal(terminal), m_exeFile(std::move(exeFile)),
       m_loadingScreen(loadingScreen), m_dialogs(dialogs)
 {
     if (!m_dialogs) {
@@ -138,18 +140,20 @@ void Tvelmora01Frm::showError(const QString &message)
 
 void Tvelmora01Frm::FormShow()
 {
-    File_Open(m_db, m_exeFile);
-    const TerminalConfig &config = m_db.config();
+    File_Open(m_terminal.db, m_terminal.config, m_exeFile);
+    const TerminalConfig &config = m_terminal.config;
     try {
         ScreenRotation::ChangeOrientation(ScreenRotation::DMDO_DEFAULT);
     } catch (const Error &e) {
         showError(e.message()); // the lists work in any orientation
     }
     m_sizeKeeper->recordDisplay(kWantedWidth, kWantedHeight);
-    if (config.serverMode())
-        m_catalogue = std::make_unique<DocumentCatalogue>(config.packageFolder(), m_db);
-    else
+    if (config.serverMode()) {
+        m_serverLists = std::make_unique<ServerDocumentLists>(m_terminal.db);
+        m_catalogue = std::make_unique<DocumentCatalogue>(config.packageFolder(), *m_serverLists);
+    } else {
         m_catalogue = std::make_unique<DocumentCatalogue>(config.packageFolder());
+    }
     m_grpList->clear();
     m_hdrList->clear();
     for (const DocumentGroup &group : m_catalogue->groups())
@@ -198,8 +202,7 @@ int Tvelmora01Frm::openEntryForm(const QString &groupId, const QString &document
     // The entry screen's boxes stand over the entry screen (a box of this screen would bring this
     // screen up over it); only dialogs handed in from outside, a test's, are shared.
     Dialogs *entryDialogs = m_ownDialogs ? nullptr : m_dialogs;
-    const auto form =
-        std::make_unique<Tvelmora02Frm>(m_session, m_db, entryDialogs, m_loadingScreen);
+    const auto form = std::make_unique<Tvelmora02Frm>(m_terminal, entryDialogs, m_loadingScreen);
     form->setDocumentName(documentLabel(documentItem));
     const QString documentId = itemIdentifier(documentItem);
     try {

@@ -1,8 +1,12 @@
 // Document selection screen (Tvelmora01Frm).
 #pragma once
 
+#include "core/terminal/terminalparts.h"
+
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
 
 class QListWidget;
 
@@ -10,10 +14,9 @@ namespace velmora {
 
 class Dialogs;
 class DocumentCatalogue;
-class TvelmoraDBFrm;
+class DocumentListSource;
 class Tvelmora02Frm;
 class WantedSizeKeeper;
-struct Session;
 
 // The document selection screen: document groups on the left, the documents of the chosen group
 // on the right; touching a document opens its entry screen (again and again while the entry
@@ -25,12 +28,12 @@ class Tvelmora01Frm : public QDialog
 public:
     // `exeFile` is the executable whose folder holds the configuration; `loadingScreen` is shown
     // while an entry screen is built; `dialogs` may be null (message boxes then).
-    Tvelmora01Frm(Session &session, TvelmoraDBFrm &db, QString exeFile,
-                  QWidget *loadingScreen = nullptr, Dialogs *dialogs = nullptr,
-                  QWidget *parent = nullptr);
+    Tvelmora01Frm(const TerminalParts &terminal, QString exeFile, QWidget *loadingScreen = nullptr,
+                  Dialogs *dialogs = nullptr, QWidget *parent = nullptr);
     ~Tvelmora01Frm() override;
 
-    // Re-reads the configuration (and rebuilds the server connection) and fills the group list.
+    // Re-reads the configuration into the terminal's (and rebuilds the server connection) and
+    // fills the group list.
     // Throws velmora::Error: the screen is then not to be shown.
     void FormShow();
     void GrpListClick(int row);
@@ -56,12 +59,12 @@ private:
     // switch in a circle would otherwise build screens for ever and never show one.
     bool tooManySwitchesWhileBuilt();
 
-    Session &m_session;
-    TvelmoraDBFrm &m_db;
+    TerminalParts m_terminal;
     QString m_exeFile;
     QPointer<QWidget> m_loadingScreen;
     std::unique_ptr<Dialogs> m_ownDialogs;
     Dialogs *m_dialogs;
+    std::unique_ptr<DocumentListSource> m_serverLists; // server mode: the data module's queries
     std::unique_ptr<DocumentCatalogue> m_catalogue;
     QListWidget *m_grpList = nullptr;
     QListWidget *m_hdrList = nullptr;

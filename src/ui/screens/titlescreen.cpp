@@ -68,9 +68,14 @@ void Tvelmora00Frm::setUploadService(UploadService *uploader)
     uploadLabel->setVisible(uploader != nullptr);
     if (!uploader)
         return;
-    connect(uploader, &UploadService::statusChanged, this,
-            [this](const UploadStatus &status) { uploadLabel->setText(uploadLine(status)); });
-    uploadLabel->setText(uploadLine(uploader->status()));
+    connect(uploader, &UploadService::statusChanged, this, &Tvelmora00Frm::showUploadStatus);
+    showUploadStatus(uploader->status());
+}
+
+void Tvelmora00Frm::showUploadStatus(const UploadStatus &status)
+{
+    uploadLabel->setText(uploadLine(status));
+    uploadLabel->show();
 }
 
 QString Tvelmora00Frm::uploadLine(const UploadStatus &status)

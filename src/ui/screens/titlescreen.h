@@ -40,6 +40,8 @@ public:
 
     // Shows the uploader's state in one line and follows it; null (upload off) shows nothing.
     void setUploadService(UploadService *uploader);
+    // Shows one state of the uploader in that line.
+    void showUploadStatus(const UploadStatus &status);
     // The line: unsent records, the last successful upload, and a failure's reason.
     static QString uploadLine(const UploadStatus &status);
 

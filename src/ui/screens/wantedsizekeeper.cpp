@@ -32,9 +32,7 @@ QSize WantedSizeKeeper::displaySize() const
 
 void WantedSizeKeeper::recordDisplay(int wantedWidth, int wantedHeight)
 {
-    const QSize display = displaySize();
-    SCWidth = display.width();
-    SCHeight = display.height();
+    noteDisplay();
     FOWidth = wantedWidth;
     FOHeight = wantedHeight;
 }
@@ -49,10 +47,9 @@ void WantedSizeKeeper::applyWantedSize()
 
 bool WantedSizeKeeper::displayChanged(const QSize &displaySize)
 {
-    if (displaySize == QSize(SCWidth, SCHeight))
+    if (displaySize == m_displaySeen)
         return false;
-    SCWidth = displaySize.width();
-    SCHeight = displaySize.height();
+    m_displaySeen = displaySize;
     applyWantedSize();
     return true;
 }

@@ -241,4 +241,45 @@ TEST_F(CalcFixture, DocalcCutsEntriesAtCommasAndBlanksOnly)
     EXPECT_EQ(cellAt(u"@C"_s).Data, u"6"_s);
 }
 
+// Formulas and their cells are worked out once and kept: a value written since, a cell defined
+// since and a value that is no number all reach the next run as they are now.
+TEST_F(CalcFixture, KeptFormulasReadTheValuesOfNow)
+{
+    put(1, 0, u"N"_s, u"@A"_s, u"2"_s);
+    put(1, 1, u"N"_s, u"@B"_s, u"3"_s);
+    put(2, 0, u"N"_s, u"@R"_s).onClick = uR"~(calc("@R","[@A]*10+[@B]+[@C]","F"))~"_s;
+    put(3, 0, u"M"_s, u"@T"_s).onClick = uR"~(calc("%T","printf('<%s>%s', '[@B]', [@B])","F"))~"_s;
+    const QString docalc = uR"~(docalc("onEnter.F"))~"_s;
+    calc(docalc);
+    EXPECT_EQ(cellAt(u"@R"_s).Data, u"23"_s); // no cell @C: it reads 0
+    EXPECT_EQ(extraValue(session, u"%T"_s), u"<3>3"_s);
+
+    // Written by the document, as a worker's entry is: the definitions stay the same.
+    const quint64 definitions = model.grid().definitionVersion();
+    const struct {
+        QString a;
+        QString b;
+        QString result;
+        QString text;
+    } cases[] = {
+        {u"7"_s, u"-1"_s, u"69"_s, u"<-1>-1"_s},
+        {u"7"_s, QString(), u"70"_s, u"<0>0"_s},
+        {u"x"_s, u"it's"_s, u"0"_s, u"<it's>it's"_s},
+        {u"2"_s, u"3"_s, u"23"_s, u"<3>3"_s},
+    };
+    for (const auto &c : cases) {
+        document.setValue(*findCellByAddress(model, u"@A"_s), c.a, c.a);
+        document.setValue(*findCellByAddress(model, u"@B"_s), c.b, c.b);
+        calc(docalc);
+        EXPECT_EQ(cellAt(u"@R"_s).Data, c.result) << c.a.toStdString() << c.b.toStdString();
+        EXPECT_EQ(extraValue(session, u"%T"_s), c.text) << c.b.toStdString();
+    }
+    EXPECT_EQ(model.grid().definitionVersion(), definitions);
+
+    put(4, 0, u"N"_s, u"@C"_s, u"100"_s);
+    calc(docalc);
+    EXPECT_EQ(cellAt(u"@R"_s).Data, u"123"_s);
+    EXPECT_TRUE(port.messages.isEmpty()) << port.messages.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -1,10 +1,10 @@
 // "if" conditions under hostile or careless input: typed values never become code, and no script
 // can freeze or take down the terminal.
 #include "core/commands/commandfixture.h"
-#include "core/commands/conditionprotocol.h"
 #include "core/commands/conditionscript.h"
 #include "core/commands/extradata.h"
 #include "core/commands/scriptcondition.h"
+#include "core/conditionprotocol/conditionprotocol.h"
 
 #include <QElapsedTimer>
 #include <QFile>

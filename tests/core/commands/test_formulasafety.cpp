@@ -1,6 +1,7 @@
 #include "core/commands/calcfixture.h"
 #include "core/commands/extradata.h"
 #include "core/commands/formulacheck.h"
+#include "core/commands/formulatext.h"
 #include "core/commands/localformulaengine.h"
 #include "support/slowformulas.h"
 
@@ -281,6 +282,38 @@ TEST_F(CalcFixture, ValuesTypedIntoCellsNeverBecomeQueries)
     EXPECT_EQ(storedRows(u"k"_s), before);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"evil.db"_s)));
     EXPECT_FALSE(QFile::exists(u"evil.db"_s));
+}
+
+// The check passes once for a kept statement; a refused formula is refused every time it comes,
+// although SQLite itself would run it.
+TEST(LocalFormulaEngine, ARefusedFormulaStaysRefused)
+{
+    const QString refused = u"1 /* note */ + 1"_s;
+    EXPECT_EQ(FormulaSandbox().evaluate(refused), u"2"_s);
+    LocalFormulaEngine engine;
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(engine.evaluate(u"1+1"_s), u"2"_s);
+        EXPECT_THROW(engine.evaluate(refused), Error) << time;
+    }
+}
+
+// A value in code is a number only when it is one plain decimal number; anything else is quoted.
+TEST_F(CalcFixture, ValuesInCodeAreNumbersOrQuotedText)
+{
+    put(1, 0, u"M"_s, u"@V"_s);
+    const std::pair<QString, QString> cases[] = {
+        {u"5"_s, u"5"_s},           {u" 5.25\t"_s, u"5.25"_s},  {u"5."_s, u"5."_s},
+        {u".5"_s, u".5"_s},         {u"-3"_s, u"(-3)"_s},       {u"+2.5e-3"_s, u"(+2.5e-3)"_s},
+        {u"1E9"_s, u"1E9"_s},       {u"7\n"_s, u"7"_s},         {u"."_s, u"'.'"_s},
+        {u"1e"_s, u"'1e'"_s},       {u"- 3"_s, u"'- 3'"_s},     {u"0x1F"_s, u"'0x1F'"_s},
+        {u"1,000"_s, u"'1,000'"_s}, {u"7\n\n"_s, u"'7\n\n'"_s}, {u"3 4"_s, u"'3 4'"_s},
+        {u"1'2"_s, u"'1''2'"_s},    {u"－"_s, u"0"_s},
+    };
+    TCellAttr &cell = model.grid().cell(1, 0);
+    for (const auto &[value, code] : cases) {
+        cell.Data = value;
+        EXPECT_EQ(formulaText(model, u"[@V]"_s), code) << value.toStdString();
+    }
 }
 
 } // namespace

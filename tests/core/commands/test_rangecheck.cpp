@@ -226,14 +226,14 @@ TEST_F(RangeCheck, TheWorkersAnswerDecidesTheWarningOutcome)
     EXPECT_EQ(port.acceptanceQuestions.size(), 3);
 }
 
-TEST_F(RangeCheck, AnApprovedValueIsStoredWithItsReason)
+TEST_F(RangeCheck, AnApprovedValueIsStoredWithItsReasonAndItsHistoryNamesTheApprover)
 {
     outsideApproval();
     port.approve = [](const ApprovalRequest &request) {
         EXPECT_EQ(request.message, u"approve"_s);
         EXPECT_EQ(request.empCode, (QStringList{u"E001"_s, u"E002"_s}));
         EXPECT_EQ(request.empName, (QStringList{u"山田太郎"_s, u"佐藤花子"_s}));
-        return ApprovalAnswer{APPROVAL_APPROVED, u"再測定で確認"_s};
+        return ApprovalAnswer{APPROVAL_APPROVED, u"再測定で確認"_s, u"E002"_s, u"佐藤花子"_s};
     };
     run(kLine);
 
@@ -244,6 +244,12 @@ TEST_F(RangeCheck, AnApprovedValueIsStoredWithItsReason)
     EXPECT_EQ(checked().cmdID, ENTRY_OUT_OF_RANGE_APPROVED);
     EXPECT_FALSE(model.state().outOfRange);
     EXPECT_EQ(written(), QStringList{u"4|再測定で確認"_s});
+    SqliteStatement audit = db.prepare(u"select ParamId, Param, ApproverCode, ApproverName "
+                                       "from vmAudit where Address='@V'"_s);
+    ASSERT_TRUE(audit.step());
+    EXPECT_EQ((QStringList{audit.text(0), audit.text(1), audit.text(2), audit.text(3)}),
+              (QStringList{u"4"_s, u"再測定で確認"_s, u"E002"_s, u"佐藤花子"_s}));
+    EXPECT_FALSE(audit.step());
 }
 
 TEST_F(RangeCheck, CancelledOrHeldApprovalsKeepTheValueBack)

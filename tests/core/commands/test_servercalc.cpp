@@ -2,7 +2,9 @@
 #include "core/commands/extradata.h"
 #include "core/commands/formulacheck.h"
 #include "core/commands/serverformulaengine.h"
+#include "core/config/terminalconfig.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "support/mariadbserver.h"
 
 using namespace Qt::StringLiterals;
@@ -37,13 +39,13 @@ class ServerCalc : public CalcFixture
 protected:
     void SetUp() override
     {
-        server = MariaDbServer::fromFixture();
-        if (server.port == 0)
+        scratch = ScratchDatabase::onFixture();
+        if (!scratch)
             GTEST_SKIP() << "the mariadb fixture is not running";
-        scratch = std::make_unique<ScratchDatabase>(server.port);
-        scratch->writeServerIni(dir.path(), server.port, u"tiro"_s);
+        scratch->writeServerIni(dir.path());
         dataModule = std::make_unique<TvelmoraDBFrm>(dir.filePath(u"server-vm.db"_s));
-        ASSERT_TRUE(File_Open(*dataModule, dir.filePath(u"velmora"_s)));
+        TerminalConfig config;
+        ASSERT_TRUE(File_Open(*dataModule, config, dir.filePath(u"velmora"_s)));
         serverFormulas = std::make_unique<ServerFormulaEngine>(*dataModule);
         calcRunner.setServerFormulas(serverFormulas.get());
         model.state().httpUse = true;
@@ -51,7 +53,6 @@ protected:
 
     static const FormulaLanguage &language() { return formulaLanguage(FormulaDialect::MariaDb); }
 
-    MariaDbServer server;
     std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<TvelmoraDBFrm> dataModule;
     std::unique_ptr<ServerFormulaEngine> serverFormulas;

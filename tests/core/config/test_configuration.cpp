@@ -1,7 +1,6 @@
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/config/terminalconfig.h"
-#include "core/records/datamodule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -154,31 +153,6 @@ TEST_F(Configuration, DriveLettersMapToFolders)
     EXPECT_EQ(c.mysqlUser, u"insp"_s);
     EXPECT_EQ(c.mysqlPassword, u"secret"_s);
     EXPECT_EQ(c.mysqlPort, 3307);
-}
-
-TEST_F(Configuration, FileOpenNeedsTheConfigurationFile)
-{
-    TvelmoraDBFrm db(dir.filePath(u"data/vm.db"_s));
-    try {
-        File_Open(db, exe());
-        FAIL() << "no error without a configuration file";
-    } catch (const Error &e) {
-        EXPECT_EQ(e.message(), u"データベース情報ファイルがありません"_s);
-    }
-}
-
-TEST_F(Configuration, FileOpenMatchesTheNameWithoutCaseAndStaysLocalInCardMode)
-{
-    writeIni("[FireDAC]\nMYSUSE=OFF\nMYSSERVER=nowhere.invalid\nMYSDATABASE=vm\n",
-             u"databaseinfo.INI"_s);
-    TvelmoraDBFrm db(dir.filePath(u"a/b/vm.db"_s));
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"a/b/vm.db"_s))); // folders made, file opened
-    EXPECT_TRUE(File_Open(db, exe()));
-    EXPECT_EQ(db.config().MYSSERVER, u"nowhere.invalid"_s);
-    EXPECT_EQ(db.config().MYSDATABASE, u"vm"_s);
-    EXPECT_FALSE(db.mysqlConnected());
-    EXPECT_EQ(db.config().iniPath, dir.filePath(u"databaseinfo.INI"_s));
-    EXPECT_TRUE(File_Close(db));
 }
 
 TEST(NullConversion, NullsAndBlanksAreEmptyOrZero)

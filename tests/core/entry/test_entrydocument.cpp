@@ -57,7 +57,7 @@ TEST_F(EntryDocumentTest, OpenReadsTheConfigurationAndTheScreenAndRunsOnLoadLine
     ASSERT_TRUE(terminal.writeGroup(
         u"G1"_s, {test::headerLine({{9, u"S1"_s}, {6, u"1274"_s}, {7, u"739"_s}, {11, u"@N"_s}})},
         {lines[0], lines[1], lines[2]}));
-    const TerminalConfig config = TerminalConfig::read(terminal.db->config().iniPath);
+    const TerminalConfig config = TerminalConfig::read(terminal.config.iniPath);
 
     const ScreenLayout layout = document.open(config, {u"G1"_s, u"DOC1"_s, u"S1"_s});
     const EntryFormState &state = document.model().state();
@@ -171,7 +171,7 @@ TEST_F(EntryDocumentTest, OneStartCellRuleLeavesTappedCellsOut)
                  {u"B", false}, {u"G", false}, {u"X", false}, {u"A", false}};
     EntryModel &model = document.model();
     model.state().StartAddress = u"@START"_s;
-    model.state().KeyBoardShow = u"show"_s;
+    model.state().keyPadAtStart = true;
     for (const auto &c : cases) {
         const QString type = QString::fromUtf16(c.type);
         SCOPED_TRACE(type.toStdString());

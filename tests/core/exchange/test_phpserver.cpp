@@ -49,10 +49,8 @@ protected:
     QString single(const QString &script, const QString &key)
     {
         const ServerLink link{&http, php.testScripts(), true};
-        QStringList addrs;
-        QStringList data{QString()};
-        const int result = da_execPHP(link, u"read"_s, key, script, QString(), false, addrs, data);
-        return result < 0 ? QString::number(result) : data.value(0);
+        const ServerReply reply = da_execPHP(link, u"read"_s, key, script, QString(), false);
+        return reply.result < 0 ? QString::number(reply.result) : reply.payload();
     }
 
     test::PhpServer php = test::PhpServer::fromFixture();
@@ -258,11 +256,10 @@ TEST_F(PhpServerTest, ListCellsTakeTheServersEntries)
 TEST_F(PhpServerTest, EmployeeListAndApprovalCheckThePasswordHash)
 {
     const ServerLink link{&http, php.scripts(), true};
-    QStringList addrs;
-    QStringList data{QString()};
-    EXPECT_EQ(
-        da_execPHP(link, u"read"_s, u"検査"_s, u"emplist.php"_s, QString(), false, addrs, data), 0);
-    EXPECT_EQ(data[0], u"E001,山田太郎\tE002,佐藤花子"_s);
+    const ServerReply list =
+        da_execPHP(link, u"read"_s, u"検査"_s, u"emplist.php"_s, QString(), false);
+    EXPECT_EQ(list.result, 0);
+    EXPECT_EQ(list.payload(), u"E001,山田太郎\tE002,佐藤花子"_s);
     const struct {
         QString key;
         int result;
@@ -274,12 +271,11 @@ TEST_F(PhpServerTest, EmployeeListAndApprovalCheckThePasswordHash)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key.toStdString());
-        data = QStringList{QString()};
-        EXPECT_EQ(
-            da_execPHP(link, u"read"_s, c.key, u"approve.php"_s, u"%empNM:"_s, false, addrs, data),
-            c.result);
+        const ServerReply reply =
+            da_execPHP(link, u"read"_s, c.key, u"approve.php"_s, u"%empNM:"_s, false);
+        EXPECT_EQ(reply.result, c.result);
         if (c.result == 0) {
-            EXPECT_EQ(data[0], u"山田太郎"_s);
+            EXPECT_EQ(reply.payload(), u"山田太郎"_s);
         }
     }
 }
@@ -329,10 +325,8 @@ TEST_F(PhpServerTest, ApprovalRoundTripThroughTheRangeCheck)
 TEST_F(PhpServerTest, TheEmployeeListLeavesBlanksOutOfNames)
 {
     const ServerLink link{&http, php.scripts(), true};
-    QStringList addrs;
-    QStringList data{QString()};
-    da_execPHP(link, u"read"_s, u"組立"_s, u"emplist.php"_s, QString(), false, addrs, data);
-    EXPECT_EQ(data[0], u"E001,山田太郎\tE003,鈴木一郎"_s);
+    EXPECT_EQ(da_execPHP(link, u"read"_s, u"組立"_s, u"emplist.php"_s, QString(), false).payload(),
+              u"E001,山田太郎\tE003,鈴木一郎"_s);
 }
 
 TEST_F(PhpServerTest, TransportFailuresAreErrorsWithinTheirBounds)
@@ -354,10 +348,7 @@ TEST_F(PhpServerTest, TransportFailuresAreErrorsWithinTheirBounds)
     }
 
     const ServerLink down{&http, u"http://127.0.0.1:1/vmdb/"_s, true};
-    QStringList addrs;
-    QStringList data;
-    EXPECT_THROW(da_execPHP(down, u"read"_s, u"k"_s, u"r.php"_s, QString(), false, addrs, data),
-                 Error);
+    EXPECT_THROW(da_execPHP(down, u"read"_s, u"k"_s, u"r.php"_s, QString(), false), Error);
 }
 
 TEST_F(PhpServerTest, LargeAndForeignAnswersAreReadWhole)

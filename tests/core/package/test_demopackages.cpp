@@ -23,14 +23,14 @@ TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
     const QStringList groups = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_GE(groups.size(), 2);
     QSet<QString> types;
-    QSet<QString> orientations;
+    std::set<ScreenOrientation> orientations;
     for (const QString &group : groups) {
         const HeaderFile header = HeaderFile::read(root.filePath(group + u"/header.txt"_s));
         const DefinitionFile data = DefinitionFile::read(root.filePath(group + u"/data.txt"_s));
         ASSERT_FALSE(header.lines.empty()) << group.toStdString();
         for (const HeaderLine &line : header.lines) {
             const ScreenHeader screen = ScreenHeader::fromLine(line);
-            orientations << screen.docOrt;
+            orientations.insert(screen.docOrt);
             CellGrid grid;
             const int loaded = loadScreenCells(data, screen.ScreenID, grid);
             int scanned = 0;
@@ -52,7 +52,7 @@ TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
                 if (cell.RowType == u"H")
                     headerHeight = std::max(headerHeight, cell.Y + cell.Height);
             });
-            const bool portrait = screen.docOrt == u"P";
+            const bool portrait = screen.docOrt == ScreenOrientation::Portrait;
             const int formHeight = portrait ? screen.formLong : screen.formShort;
             const int visible = formHeight - 41 - headerHeight - (portrait ? 250 : 170);
             grid.forEachCell([&](const TCellAttr &cell) {
@@ -76,8 +76,8 @@ TEST(DemoPackages, EveryScreenLoadsAndEveryCellTypeIsShown)
     for (const QString &type : {u"N"_s, u"K"_s, u"T"_s, u"D"_s, u"C"_s, u"J"_s, u"M"_s, u"A"_s,
                                 u"S"_s, u"B"_s, u"G"_s, u"X"_s, u"L"_s, u"E"_s})
         EXPECT_TRUE(types.contains(type)) << type.toStdString();
-    EXPECT_TRUE(orientations.contains(u"L"_s));
-    EXPECT_TRUE(orientations.contains(u"P"_s));
+    EXPECT_TRUE(orientations.contains(ScreenOrientation::Landscape));
+    EXPECT_TRUE(orientations.contains(ScreenOrientation::Portrait));
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "core/model/entrymodel.h"
 #include "core/package/documentcatalogue.h"
 #include "core/package/screenloader.h"
-#include "core/records/datamodule.h"
-#include "support/mariadbserver.h"
 #include "support/packagebuilder.h"
 
 #include <QFile>
@@ -173,51 +171,76 @@ TEST_F(EscapingCard, LinksThatLeaveTheCardAreRefusedLinksOnItAreFollowed)
     EXPECT_EQ(documents[0].id, u"DOC1"_s);
 }
 
-TEST(ServerCatalogue, ListsComeFromTheServerTables)
+// The server's side of the catalogue: answers from a table and notes what was asked.
+class FakeServerLists final : public DocumentListSource
 {
-    const MariaDbServer server = MariaDbServer::fromFixture();
-    if (server.port == 0)
-        GTEST_SKIP() << "the mariadb fixture is not running";
-    ScratchDatabase scratch(server.port);
-    const QString insertGroup = u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s;
-    scratch.exec(insertGroup,
-                 {u"G1"_s, u"第一工場"_s, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s});
-    scratch.exec(insertGroup,
-                 {u"G1"_s, u"第一工場"_s, u"DOC2"_s, u"寸法検査"_s, u"2.0"_s, u"2026.2.5"_s});
-    scratch.exec(insertGroup,
-                 {u"G2"_s, u"第二工場"_s, u"DOC3"_s, u"組立"_s, u"1.1"_s, u"2026.3.5"_s});
-    scratch.exec(u"INSERT INTO dochdr VALUES (?, ?, ?), (?, ?, ?)"_s,
-                 {u"DOC1"_s, u"S2"_s, u"測定"_s, u"DOC1"_s, u"S1"_s, u"記録"_s});
+public:
+    std::vector<DocumentGroup> groups() override
+    {
+        asked << u"groups"_s;
+        failIfAsked();
+        return {{u"G2"_s, u"第二工場"_s}, {u"G1"_s, u"第一工場"_s}};
+    }
+    std::vector<DocumentEntry> documents(const QString &groupId) override
+    {
+        asked << u"documents "_s + groupId;
+        failIfAsked();
+        return {{u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.1.5"_s}};
+    }
+    std::vector<ScreenEntry> screens(const QString &documentId) override
+    {
+        asked << u"screens "_s + documentId;
+        failIfAsked();
+        return {{u"S1"_s, u"記録"_s}, {u"S2"_s, u"測定"_s}};
+    }
 
+    QStringList asked;
+    QString failure; // thrown by the next question when set
+
+private:
+    void failIfAsked() const
+    {
+        if (!failure.isEmpty())
+            throw Error(failure);
+    }
+};
+
+TEST(ServerCatalogue, ListsComeFromTheServerInItsOrderNotFromTheCard)
+{
+    // The card folder holds a group of its own: server mode must not list it.
     QTemporaryDir dir;
-    QFile ini(dir.filePath(u"DatabaseInfo.Ini"_s));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(u"[FireDAC]\nMYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s
-                  .arg(server.port)
-                  .arg(scratch.name())
-                  .toUtf8());
-    ini.close();
-    TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
-    ASSERT_TRUE(File_Open(db, dir.filePath(u"velmora"_s)));
+    ASSERT_TRUE(writeLines(dir.filePath(u"CARD/header.txt"_s), {u"CARD,カード,1.0"_s}));
+    FakeServerLists server;
+    const DocumentCatalogue catalogue(dir.path(), server);
+    EXPECT_TRUE(catalogue.serverMode());
 
-    const DocumentCatalogue catalogue(dir.path(), db);
     const auto groups = catalogue.groups();
     ASSERT_EQ(groups.size(), 2u);
-    QStringList names;
-    for (const auto &g : groups)
-        names << g.id + u':' + g.description;
-    names.sort();
-    EXPECT_EQ(names, (QStringList{u"G1:第一工場"_s, u"G2:第二工場"_s}));
-
-    const auto documents = catalogue.documents(u"G1"_s);
-    ASSERT_EQ(documents.size(), 2u);
-    EXPECT_EQ(documents[0].name + documents[1].name, u"外観検査寸法検査"_s);
-    EXPECT_EQ(catalogue.documents(u"G9"_s).size(), 0u);
-
+    EXPECT_EQ(groups[0].id + groups[1].id, u"G2G1"_s);
+    EXPECT_EQ(groupItemText(groups[0]), u"G2\r\n第二工場"_s);
+    ASSERT_EQ(catalogue.documents(u"G1"_s).size(), 1u);
+    // The server lists screens by document; the group plays no part.
     const auto screens = catalogue.screens(u"G1"_s, u"DOC1"_s);
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0].id, u"S1"_s); // ascending screen identifier
-    EXPECT_EQ(screens[0].name, u"記録"_s);
+    EXPECT_EQ(screens[1].name, u"測定"_s);
+    EXPECT_EQ(server.asked, (QStringList{u"groups"_s, u"documents G1"_s, u"screens DOC1"_s}));
+}
+
+TEST(ServerCatalogue, AServerFailureReachesTheCallerWithItsMessage)
+{
+    FakeServerLists server;
+    server.failure = u"DOCGRPTB: MySQL サーバーに接続されていません"_s;
+    const DocumentCatalogue catalogue(u"/nonexistent"_s, server);
+    for (const auto &ask : std::vector<std::function<void()>>{
+             [&] { catalogue.groups(); }, [&] { catalogue.documents(u"G1"_s); },
+             [&] { catalogue.screens(u"G1"_s, u"DOC1"_s); }}) {
+        try {
+            ask();
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), server.failure);
+        }
+    }
 }
 
 } // namespace

@@ -87,11 +87,40 @@ TEST_F(Package, ReadsTheScreenHeaderColumns)
     EXPECT_EQ(h.formShort, 739);
     EXPECT_EQ(h.ScreenName, u"検査"_s);
     EXPECT_EQ(h.StartAddress, u"@A01"_s);
-    EXPECT_EQ(h.KeyBoardShow, u"SHOW"_s);
-    EXPECT_EQ(h.docOrt, u"P"_s);
+    EXPECT_TRUE(h.keyPadAtStart);
+    EXPECT_EQ(h.docOrt, ScreenOrientation::Portrait);
     EXPECT_EQ(h.headerBorderColor, u"#102030"_s);
     EXPECT_EQ(h.borderColor, u"#405060"_s);
-    EXPECT_EQ(h.inpPos, u"K"_s);
+    EXPECT_EQ(h.inpPos, KeyTarget::KeyPadBuffer);
+}
+
+// The coded header columns: anything but the listed codes is neither, and the keypad setting
+// ignores case.
+TEST(HeaderCodes, ReadIntoTheFormState)
+{
+    const struct {
+        const char16_t *code;
+        ScreenOrientation orientation;
+        KeyTarget target;
+        bool keyPad;
+    } cases[] = {
+        {u"L", ScreenOrientation::Landscape, KeyTarget::Unknown, false},
+        {u"P", ScreenOrientation::Portrait, KeyTarget::Unknown, false},
+        {u"C", ScreenOrientation::Unknown, KeyTarget::Cell, false},
+        {u"K", ScreenOrientation::Unknown, KeyTarget::KeyPadBuffer, false},
+        {u"p", ScreenOrientation::Unknown, KeyTarget::Unknown, false},
+        {u"show", ScreenOrientation::Unknown, KeyTarget::Unknown, true},
+        {u"SHOW", ScreenOrientation::Unknown, KeyTarget::Unknown, true},
+        {u"show ", ScreenOrientation::Unknown, KeyTarget::Unknown, false},
+        {u"", ScreenOrientation::Unknown, KeyTarget::Unknown, false},
+    };
+    for (const auto &c : cases) {
+        const QString code = QString::fromUtf16(c.code);
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(screenOrientationOf(code), c.orientation);
+        EXPECT_EQ(keyTargetOf(code), c.target);
+        EXPECT_EQ(keyPadShownOf(code), c.keyPad);
+    }
 }
 
 TEST_F(Package, BadHeaderLinesNameFileLineAndColumn)

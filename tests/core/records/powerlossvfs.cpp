@@ -402,6 +402,14 @@ void PowerLossVfs::cutPowerAt(std::int64_t operations, double survival, std::mt1
     d.random = &random;
 }
 
+std::string PowerLossVfs::cutPowerAtRandom(std::int64_t lastOperation, std::mt19937_64 &random)
+{
+    const auto at = std::uniform_int_distribution<std::int64_t>(1, lastOperation)(random);
+    const double survival = random() % 2 ? 0.0 : std::uniform_real_distribution(0.0, 1.0)(random);
+    cutPowerAt(at, survival, random);
+    return "at operation " + std::to_string(at) + ", survival " + std::to_string(survival);
+}
+
 bool PowerLossVfs::powerIsCut() const
 {
     return disk().cut;

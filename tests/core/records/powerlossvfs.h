@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace velmora::test {
 
@@ -33,6 +34,9 @@ public:
     // that operation and every later one fails. Each unsynced sector then reaches the disk with
     // the probability `survival` (0 = all are lost), drawn from `random`.
     void cutPowerAt(std::int64_t operations, double survival, std::mt19937_64 &random);
+    // Cuts the power at a random operation up to `lastOperation`: half the cuts lose every
+    // unsynced sector, half let a random part reach the disk. Says where, for a test's trace.
+    std::string cutPowerAtRandom(std::int64_t lastOperation, std::mt19937_64 &random);
     bool powerIsCut() const;
     // Power back: operations work again, nothing is armed, the memory of the old run is gone.
     void powerOn();

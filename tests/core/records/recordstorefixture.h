@@ -41,12 +41,12 @@ protected:
 
     // Commits a value the way an entry does: the cell holds it, then the store writes it.
     void commit(int row, int column, const QString &data, int paramId = 0,
-                const QString &param = QString())
+                const QString &param = QString(), const Approver &approver = {})
     {
         TCellAttr &cell = model.grid().cell(row, column);
         cell.Data = data;
         cell.DataFormatted = QStringLiteral("[") + data + QStringLiteral("]");
-        store.write(row, column, paramId, param);
+        store.write(row, column, paramId, param, approver);
     }
 
     // A stored row of document DOC1 1.0, screen S1, as column name -> "type:text" ("null" for

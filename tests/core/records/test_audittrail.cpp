@@ -2,7 +2,9 @@
 
 #include "recordstorefixture.h"
 
+#include "core/records/recordcolumns.h"
 #include "core/records/recordschema.h"
+#include "support/qstringprinter.h"
 
 #include <QRegularExpression>
 
@@ -12,14 +14,24 @@ using velmora::test::RecordStoreTest;
 
 namespace {
 
+// vmData as every version has made it.
+const QString RecordTableSql =
+    u"create table vmData (DocID text not null, DocVer text not null, KeyDat text, "
+    "ScrnID text not null, Address text not null, Cnt number, RowNum number, "
+    "ColNum number, RowCtrl number, CellType text, Dsc text, Dat text, DataDef text, "
+    "DataFmt text, ParamId number, Param text, DateSent text, TimeSent text, "
+    "StsSend1 text, StsSend2 text, DevID text, PsnEnt text, DateEnt text, TimeEnt "
+    "text, RsnCode text, primary key (DocID, DocVer, KeyDat, ScrnID, Address, Cnt));"_s;
+
 class AuditTrailTest : public RecordStoreTest
 {
 protected:
     // The history rows in the order they were written, as "column=value" texts; NULL as "null".
-    QStringList history(const QString &columns)
+    QStringList history(const QString &columns) { return history(db, columns); }
+    static QStringList history(SqliteDatabase &file, const QString &columns)
     {
         SqliteStatement select =
-            db.prepare(u"select "_s + columns + u" from vmAudit order by Seq;"_s);
+            file.prepare(u"select "_s + columns + u" from vmAudit order by Seq;"_s);
         QStringList rows;
         while (select.step()) {
             QStringList fields;
@@ -30,6 +42,21 @@ protected:
             rows << fields.join(u' ');
         }
         return rows;
+    }
+
+    // A file written by an earlier version (made by `sql`), opened and brought up to date by a
+    // record store as an entry screen does.
+    std::unique_ptr<SqliteDatabase> upgradedFile(const QString &name, const QString &sql)
+    {
+        const QString path = dir.filePath(name);
+        {
+            SqliteDatabase earlier(path);
+            earlier.exec(sql);
+        }
+        auto file = std::make_unique<SqliteDatabase>(path);
+        RecordStore(*file, model).createTable();
+        EXPECT_EQ(RecordSchema::version(*file), RecordSchema::currentVersion());
+        return file;
     }
 
     int auditCount()
@@ -46,22 +73,27 @@ TEST_F(AuditTrailTest, EveryWriteLeavesOneRowWithTheValueBeforeAndAfter)
     model.grid().cell(0, 1).Person = u"山田"_s;
     commit(0, 1, u"1.5"_s);
     commit(0, 1, u"2.5"_s);
-    commit(0, 1, u"9.9"_s, ENTRY_OUT_OF_RANGE_APPROVED, u"再測定済み"_s);
+    commit(0, 1, u"9.9"_s, ENTRY_OUT_OF_RANGE_APPROVED, u"再測定済み"_s,
+           Approver{u"E002"_s, u"佐藤花子"_s});
     commit(0, 2, u"x"_s);
 
     const QString columns = u"TerminalID,DocID,DocVer,KeyDat,ScrnID,Address,Cnt,OldDat,"
-                            "OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt,StsSend1"_s;
+                            "OldDataFmt,NewDat,NewDataFmt,ParamId,Param,PsnEnt,StsSend1,"
+                            "ApproverCode,ApproverName"_s;
     const QString place = u"TerminalID=T-07 DocID=DOC1 DocVer=1.0 KeyDat=L1 ScrnID=S1 "_s;
     EXPECT_EQ(history(columns),
               QStringList({place + u"Address=@A Cnt=0 OldDat=null OldDataFmt=null NewDat=1.5 "
-                                   "NewDataFmt=[1.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0"_s,
+                                   "NewDataFmt=[1.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0 "
+                                   "ApproverCode=null ApproverName=null"_s,
                            place + u"Address=@A Cnt=0 OldDat=1.5 OldDataFmt=[1.5] NewDat=2.5 "
-                                   "NewDataFmt=[2.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0"_s,
+                                   "NewDataFmt=[2.5] ParamId=0 Param= PsnEnt=山田 StsSend1=0 "
+                                   "ApproverCode=null ApproverName=null"_s,
                            place + u"Address=@A Cnt=0 OldDat=2.5 OldDataFmt=[2.5] NewDat=9.9 "
                                    "NewDataFmt=[9.9] ParamId=4 Param=再測定済み PsnEnt=山田 "
-                                   "StsSend1=0"_s,
+                                   "StsSend1=0 ApproverCode=E002 ApproverName=佐藤花子"_s,
                            place + u"Address=@B Cnt=0 OldDat=null OldDataFmt=null NewDat=x "
-                                   "NewDataFmt=[x] ParamId=0 Param= PsnEnt= StsSend1=0"_s}));
+                                   "NewDataFmt=[x] ParamId=0 Param= PsnEnt= StsSend1=0 "
+                                   "ApproverCode=null ApproverName=null"_s}));
 
     // Date and time to the millisecond, and an ID unique beyond this file.
     SqliteStatement stamps = db.prepare(u"select DateAud, TimeAud, AuditID from vmAudit;"_s);
@@ -159,29 +191,69 @@ TEST_F(AuditTrailTest, AFailedWriteLeavesNeitherTheValueNorItsHistory)
 
 TEST_F(AuditTrailTest, AFileOfTheFirstVersionGainsTheHistoryAndKeepsItsRows)
 {
-    const QString path = dir.filePath(u"v1.db"_s);
-    {
-        SqliteDatabase v1(path);
-        v1.exec(u"create table vmData (DocID text not null, DocVer text not null, KeyDat text, "
-                "ScrnID text not null, Address text not null, Cnt number, RowNum number, "
-                "ColNum number, RowCtrl number, CellType text, Dsc text, Dat text, DataDef text, "
-                "DataFmt text, ParamId number, Param text, DateSent text, TimeSent text, "
-                "StsSend1 text, StsSend2 text, DevID text, PsnEnt text, DateEnt text, TimeEnt "
-                "text, RsnCode text, primary key (DocID, DocVer, KeyDat, ScrnID, Address, Cnt));"
-                "insert into vmData (DocID,DocVer,KeyDat,ScrnID,Address,Cnt,Dat,DataFmt) "
-                "values ('DOC1','1.0','L1','S1','@A',0,'kept','kept');"
-                "PRAGMA user_version = 1;"_s);
-    }
-    SqliteDatabase v1(path);
-    RecordStore upgraded(v1, model);
-    upgraded.createTable();
-    EXPECT_EQ(RecordSchema::version(v1), RecordSchema::currentVersion());
+    const auto v1 = upgradedFile(
+        u"v1.db"_s, RecordTableSql +
+                        u"insert into vmData (DocID,DocVer,KeyDat,ScrnID,Address,Cnt,Dat,DataFmt) "
+                        "values ('DOC1','1.0','L1','S1','@A',0,'kept','kept');"
+                        "PRAGMA user_version = 1;"_s);
     model.grid().cell(0, 1).Data = u"new"_s;
-    upgraded.write(0, 1, 0, QString());
-    SqliteStatement row = v1.prepare(u"select OldDat, NewDat from vmAudit;"_s);
-    ASSERT_TRUE(row.step());
-    EXPECT_EQ(row.text(0), u"kept"_s);
-    EXPECT_EQ(row.text(1), u"new"_s);
+    RecordStore(*v1, model).write(0, 1, 0, QString());
+    EXPECT_EQ(history(*v1, u"OldDat,NewDat"_s), QStringList{u"OldDat=kept NewDat=new"_s});
+}
+
+// A file of the version before the approver was kept: its history rows stay as they were, with
+// no approver, and unsent; the next approval names its approver.
+TEST_F(AuditTrailTest, AFileWithoutTheApproverGainsItAndKeepsItsHistory)
+{
+    const auto v3 = upgradedFile(
+        u"v3.db"_s,
+        RecordTableSql +
+            u"create table vmAudit (Seq integer primary key, AuditID text not null unique, "
+            "DateAud text not null, TimeAud text not null, TerminalID text not null, "
+            "DocID text not null, DocVer text not null, KeyDat text, ScrnID text not null, "
+            "Address text not null, Cnt number, OldDat text, OldDataFmt text, NewDat text, "
+            "NewDataFmt text, ParamId number, Param text, PsnEnt text, "
+            "DateSent text not null default '', TimeSent text not null default '', "
+            "StsSend1 text not null default '0');"
+            "insert into vmAudit (AuditID,DateAud,TimeAud,TerminalID,DocID,DocVer,KeyDat,"
+            "ScrnID,Address,Cnt,NewDat,ParamId,Param) values ('a1','2026-01-05',"
+            "'08:00:00.000','T-01','DOC1','1.0','L1','S1','@A',0,'31',4,'古い承認');"
+            "PRAGMA user_version = 3;"_s);
+    model.grid().cell(0, 1).Data = u"32"_s;
+    RecordStore(*v3, model)
+        .write(0, 1, ENTRY_OUT_OF_RANGE_APPROVED, u"再測定"_s, Approver{u"E001"_s, u"山田太郎"_s});
+    EXPECT_EQ(history(*v3, u"NewDat,Param,ApproverCode,ApproverName,StsSend1"_s),
+              (QStringList{u"NewDat=31 Param=古い承認 ApproverCode=null ApproverName=null "
+                           "StsSend1=0"_s,
+                           u"NewDat=32 Param=再測定 ApproverCode=E001 ApproverName=山田太郎 "
+                           "StsSend1=0"_s}));
+}
+
+// A column added to the description by a later step: the step that creates the table leaves it
+// out, so a file created before and upgraded by adding it ends like a file created after, and
+// the store's write fills it by its name.
+TEST(RecordColumns, AColumnOfALaterStepEndsAlikeOnOldAndNewFiles)
+{
+    RecordTable audit = auditTable();
+    audit.columns.push_back({u"Checker"_s, u"text"_s, u":"_s, true, true, false, 5});
+    EXPECT_EQ(audit.createSql(4), auditTable().createSql(4));
+    EXPECT_TRUE(audit.insertSql().contains(u":Checker"_s)) << audit.insertSql().toStdString();
+
+    QTemporaryDir dir;
+    const auto columnsOf = [&dir](const QString &name, const QStringList &statements) {
+        SqliteDatabase db(dir.filePath(name));
+        for (const QString &statement : statements)
+            db.exec(statement);
+        SqliteStatement info = db.prepare(u"select name, type from pragma_table_info('vmAudit')"_s);
+        QStringList columns;
+        while (info.step())
+            columns << info.text(0) + u' ' + info.text(1);
+        return columns;
+    };
+    const QStringList upgraded = columnsOf(
+        u"old.db"_s, {audit.createSql(4), u"alter table vmAudit add column Checker text"_s});
+    EXPECT_EQ(upgraded, columnsOf(u"new.db"_s, {audit.createSql(5)}));
+    EXPECT_EQ(upgraded.last().toLower(), u"checker text"_s);
 }
 
 } // namespace

@@ -287,21 +287,21 @@ TEST_F(RecordStoreTest, ClearFocusesTheStartCellAndSetsTheKeypad)
     put(1, 0, u"S"_s, u"@CAP"_s);
     struct Case {
         const char16_t *start;
-        const char16_t *keyboard;
+        bool keyPadAtStart;
         std::vector<test::FakeScreen::Place> focused;
         std::vector<bool> keyPad;
     };
     const Case cases[] = {
-        {u"@B", u"SHOW", {{0, 2}}, {true}},
-        {u"@CAP", u"hide", {{1, 0}}, {false}}, // any type takes the focus
-        {u"@NONE", u"show", {}, {}},
-        {u"", u"show", {}, {}},
+        {u"@B", true, {{0, 2}}, {true}},
+        {u"@CAP", false, {{1, 0}}, {false}}, // any type takes the focus
+        {u"@NONE", true, {}, {}},
+        {u"", true, {}, {}},
     };
     for (const Case &c : cases) {
         port.focused.clear();
         port.keyPad.clear();
         model.state().StartAddress = QString::fromUtf16(c.start);
-        model.state().KeyBoardShow = QString::fromUtf16(c.keyboard);
+        model.state().keyPadAtStart = c.keyPadAtStart;
         document.clearRecord();
         EXPECT_EQ(port.focused, c.focused) << model.state().StartAddress.toStdString();
         EXPECT_EQ(port.keyPad, c.keyPad) << model.state().StartAddress.toStdString();

@@ -49,14 +49,8 @@ TEST(RecordStorePowerLoss, EveryReturnedWriteSurvivesAPowerCutAtARandomPoint)
         stream::CutFile f;
         ASSERT_TRUE(f.dir.isValid());
         for (int cut = 0; cut < 15; ++cut) {
-            const auto at = std::uniform_int_distribution<std::int64_t>(1, 300)(random);
-            // Half the cuts lose every unsynced sector, half let a random part reach the disk.
-            const double survival =
-                random() % 2 ? 0.0 : std::uniform_real_distribution(0.0, 1.0)(random);
-            SCOPED_TRACE("file " + std::to_string(file) + ", cut " + std::to_string(cut) +
-                         " at operation " + std::to_string(at) + ", survival " +
-                         std::to_string(survival));
-            vfs.cutPowerAt(at, survival, random);
+            SCOPED_TRACE("file " + std::to_string(file) + ", cut " + std::to_string(cut) + " " +
+                         vfs.cutPowerAtRandom(300, random));
             const int inProgress = writeUntilThePowerGoes(f.path, f.next, f.onDisk);
             ASSERT_TRUE(vfs.powerIsCut()) << "a write failed with the power on";
             vfs.powerOn();

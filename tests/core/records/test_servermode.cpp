@@ -1,7 +1,9 @@
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/common/textcodec.h"
+#include "core/config/terminalconfig.h"
 #include "core/records/datamodule.h"
+#include "core/terminal/fileopen.h"
 #include "support/mariadbserver.h"
 
 #include <QFile>
@@ -24,10 +26,9 @@ class ServerMode : public ::testing::Test
 protected:
     void SetUp() override
     {
-        server = MariaDbServer::fromFixture();
-        if (server.port == 0)
+        scratch = ScratchDatabase::onFixture();
+        if (!scratch)
             GTEST_SKIP() << "the mariadb fixture is not running";
-        scratch = std::make_unique<ScratchDatabase>(server.port);
         scratch->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
                       {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.0"_s, u"2026.12.1"_s});
     }
@@ -38,19 +39,19 @@ protected:
     }
     QString exe() const { return dir.filePath(u"velmora"_s); }
 
-    MariaDbServer server;
     std::unique_ptr<ScratchDatabase> scratch;
     QTemporaryDir dir;
+    TerminalConfig config;
 };
 
 TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     db.addQuery(u"nopCheck"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
     db.addQuery(u"NOPE"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
     db.addQuery(u"NO"_s, TvelmoraDBFrm::MySQLSession, u"SELECT 1"_s);
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_TRUE(db.mysqlConnected());
 
     const QStringList opened = {u"DOCGRPTB"_s,  u"DOCGRPTB2"_s, u"DOCHDRTB"_s, u"DOCDATTB"_s,
@@ -67,7 +68,7 @@ TEST_F(ServerMode, ConnectsAndOpensEveryQueryButNop)
     EXPECT_FALSE(db.query(u"DOCGRPTB2"_s)->open->next());
 
     // A second File_Open, as the selection screen does, rebuilds the connection.
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_TRUE(db.mysqlConnected());
     ASSERT_TRUE(File_Close(db));
     EXPECT_FALSE(db.mysqlConnected());
@@ -85,9 +86,9 @@ TEST_F(ServerMode, DocumentListHasOneRowPerDocumentUnderFullGrouping)
     scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC1"_s, u"外観検査"_s, u"1.1"_s, u"2027.1.5"_s});
     scratch->exec(insert, {u"G1"_s, kGroupName, u"DOC0"_s, u"寸法"_s, u"2.0"_s, u"2025.4.1"_s});
     scratch->exec(insert, {u"G2"_s, u"他"_s, u"DOC9"_s, u"組立"_s, u"9.0"_s, u"2025.9.9"_s});
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
 
     QSqlQuery &documents = db.runQuery(u"DOCGRPTB2"_s, {u"G1"_s});
     QStringList rows;
@@ -121,12 +122,12 @@ struct BusyWatch : BusyIndicator {
 
 TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     BusyWatch busy;
     busy.db = &db;
     db.setBusyIndicator(&busy);
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     EXPECT_EQ(busy.shown, 1);
     EXPECT_EQ(busy.depth, 0);
     EXPECT_TRUE(busy.connectedAtEnd);
@@ -146,16 +147,16 @@ TEST_F(ServerMode, EveryServerExchangeShowsTheBusyIndicator)
     const int deadPort = probe.serverPort();
     probe.close();
     writeIni(deadPort);
-    EXPECT_THROW(File_Open(db, exe()), Error);
+    EXPECT_THROW(File_Open(db, config, exe()), Error);
     EXPECT_EQ(busy.depth, 0);
     EXPECT_FALSE(busy.connectedAtEnd);
 }
 
 TEST_F(ServerMode, JapaneseTextsInCp932TablesArriveIntact)
 {
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
-    ASSERT_TRUE(File_Open(db, exe()));
+    ASSERT_TRUE(File_Open(db, config, exe()));
     // The server keeps the text as cp932 bytes...
     QSqlQuery hex = scratch->exec(u"SELECT HEX(GrpDesc), CHARSET(GrpDesc) FROM docgrp"_s);
     ASSERT_TRUE(hex.next());
@@ -181,12 +182,12 @@ TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
         int port;
         QString password;
     } cases[] = {{"server down", deadPort, u"tiro"_s},
-                 {"wrong password", server.port, u"NotThePassword"_s}};
+                 {"wrong password", scratch->port(), u"NotThePassword"_s}};
     for (const Case &c : cases) {
         writeIni(c.port, c.password);
         TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
         try {
-            File_Open(db, exe());
+            File_Open(db, config, exe());
             ADD_FAILURE() << c.name << ": no error";
         } catch (const Error &e) {
             EXPECT_TRUE(e.message().startsWith(u"MySQL サーバーに接続できません"_s))
@@ -200,10 +201,10 @@ TEST_F(ServerMode, ServerDownOrWrongPasswordIsAClearError)
 TEST_F(ServerMode, MissingTableStopsTheStart)
 {
     scratch->exec(u"DROP TABLE docdat"_s);
-    writeIni(server.port);
+    writeIni(scratch->port());
     TvelmoraDBFrm db(dir.filePath(u"vm.db"_s));
     try {
-        File_Open(db, exe());
+        File_Open(db, config, exe());
         FAIL() << "no error for a missing table";
     } catch (const Error &e) {
         EXPECT_TRUE(e.message().startsWith(u"DOCDATTB: "_s)) << e.message().toStdString();

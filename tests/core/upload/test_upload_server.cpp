@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QProcess>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -56,30 +55,18 @@ protected:
     {
         UploadTest::SetUp();
         ASSERT_NE(server.httpPort, 0) << "the phpserver fixture is not running";
-        const int dbPort = test::MariaDbServer::fromFixture().port;
-        QSqlDatabase mysql = QSqlDatabase::addDatabase(u"QMYSQL"_s, u"uploads"_s);
-        mysql.setHostName(u"127.0.0.1"_s);
-        mysql.setPort(dbPort);
-        mysql.setUserName(u"velm"_s);
-        mysql.setPassword(u"tiro"_s);
-        mysql.setDatabaseName(server.database);
-        ASSERT_TRUE(mysql.open());
+        mysql = std::make_unique<test::MariaDbConnection>(test::MariaDbServer::fromFixture().port,
+                                                          server.database);
+        ASSERT_TRUE(mysql->isOpen());
         for (const char *table : {"vmDataUpload", "vmAuditUpload", "vmTerminal", "vmUploadSeen",
                                   "vmPictureUpload", "vmPictureRef"})
             serverExec(u"DELETE FROM "_s + QLatin1String(table));
         registerTerminal(u"T-07"_s, UploadKey::read(keyFile()));
     }
 
-    void TearDown() override { QSqlDatabase::removeDatabase(u"uploads"_s); }
-
     QSqlQuery serverExec(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery query(QSqlDatabase::database(u"uploads"_s));
-        EXPECT_TRUE(query.prepare(sql)) << sql.toStdString();
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        EXPECT_TRUE(query.exec()) << sql.toStdString() << query.lastError().text().toStdString();
-        return query;
+        return mysql->exec(sql, values);
     }
 
     void registerTerminal(const QString &id, const QByteArray &key, bool enabled = true)
@@ -135,6 +122,7 @@ protected:
     }
 
     UploadServer server = UploadServer::fromFixture();
+    std::unique_ptr<test::MariaDbConnection> mysql;
 };
 
 const QByteArray OneRecord =
@@ -163,6 +151,52 @@ TEST_F(UploadServerTest, ABatchIsStoredOnceAndMarkedEvenWhenSentTwice)
     ASSERT_TRUE(upload().succeeded);
     EXPECT_EQ(serverRecords(), (QStringList{u"T-07|L1|@A|2"_s, u"T-07|L1|@B|測定値"_s}));
     EXPECT_EQ(serverCount(u"vmAuditUpload"_s), 3);
+}
+
+TEST_F(UploadServerTest, AnApprovalArrivesWithItsApproverAndOtherWritesWithNone)
+{
+    commit(0, 1, u"31"_s, ENTRY_OUT_OF_RANGE_APPROVED, u"再測定"_s,
+           Approver{u"E002"_s, u"佐藤花子"_s});
+    commit(0, 2, u"x"_s);
+    ASSERT_TRUE(upload().succeeded);
+    QSqlQuery rows = serverExec(u"SELECT Address, ParamId, Param, ApproverCode, ApproverName "
+                                "FROM vmAuditUpload ORDER BY Seq"_s);
+    QStringList found;
+    while (rows.next()) {
+        QStringList fields;
+        for (int c = 0; c < 5; ++c)
+            fields << (rows.isNull(c) ? u"null"_s : rows.value(c).toString());
+        found << fields.join(u'|');
+    }
+    EXPECT_EQ(found, (QStringList{u"@A|4|再測定|E002|佐藤花子"_s, u"@B|0||null|null"_s}));
+}
+
+// A server whose history table predates the approver: running upload.sql again adds the
+// columns and keeps the rows; a third run changes nothing.
+TEST_F(UploadServerTest, UploadSqlRunAgainGivesAnEarlierHistoryTableTheApprover)
+{
+    test::ScratchDatabase earlier(test::MariaDbServer::fromFixture().port);
+    earlier.exec(u"CREATE TABLE vmAuditUpload (TerminalID VARCHAR(64) NOT NULL, "
+                 "AuditID VARBINARY(64) NOT NULL, Seq BIGINT NOT NULL, DateAud BLOB NOT NULL, "
+                 "TimeAud BLOB NOT NULL, WriterID BLOB NOT NULL, DocID BLOB NOT NULL, "
+                 "DocVer BLOB NOT NULL, KeyDat MEDIUMBLOB, ScrnID BLOB NOT NULL, "
+                 "Address BLOB NOT NULL, Cnt BIGINT, OldDat MEDIUMBLOB, OldDataFmt MEDIUMBLOB, "
+                 "NewDat MEDIUMBLOB, NewDataFmt MEDIUMBLOB, ParamId BIGINT, Param MEDIUMBLOB, "
+                 "PsnEnt BLOB, PRIMARY KEY (TerminalID, AuditID))"_s);
+    earlier.exec(u"INSERT INTO vmAuditUpload VALUES ('T-01', 'a1', 1, '2026-01-05', "
+                 "'08:00:00.000', 'T-01', 'D', '1', 'K', 'S', '@A', 0, NULL, NULL, '31', '31', "
+                 "4, '古い承認', '山田')"_s);
+    earlier.runScript(u"server/upload.sql"_s);
+    earlier.runScript(u"server/upload.sql"_s);
+    QSqlQuery row = earlier.exec(u"SELECT AuditID, Param, PsnEnt, ApproverCode, ApproverName "
+                                 "FROM vmAuditUpload"_s);
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(
+        (QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()}),
+        (QStringList{u"a1"_s, u"古い承認"_s, u"山田"_s}));
+    EXPECT_TRUE(row.isNull(3));
+    EXPECT_TRUE(row.isNull(4));
+    EXPECT_FALSE(row.next());
 }
 
 TEST_F(UploadServerTest, WithTheServerDownNothingIsMarkedAndTheNextRunSendsIt)

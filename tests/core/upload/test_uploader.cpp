@@ -18,6 +18,8 @@
 #include <thread>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace velmora;
@@ -233,6 +235,25 @@ TEST_F(UploaderTest, ReadingAndMarkingABatchCostsTheSameInALargeFile)
     EXPECT_LT(double(steps[1]), 1.5 * double(steps[0])) << steps[0] << " / " << steps[1];
 }
 
+TEST_F(UploaderTest, OnlyTheUploadersOwnConnectionSkipsTheFlushAndOnlyInTheWriteAheadLog)
+{
+    const auto setting = [](SqliteDatabase &connection, const QString &name) {
+        SqliteStatement pragma = connection.prepare(u"PRAGMA "_s + name + u";"_s);
+        return pragma.step() ? pragma.integer(0) : -1;
+    };
+    Uploader::prepareConnection(uploaderDb);
+    EXPECT_EQ(setting(uploaderDb, u"synchronous"_s), 1); // NORMAL
+    EXPECT_EQ(setting(db, u"synchronous"_s), 2); // FULL: the worker's commits still reach the disk
+    // While uploading, the uploader writes the log back before the worker's commits would.
+    EXPECT_LT(setting(uploaderDb, u"wal_autocheckpoint"_s), setting(db, u"wal_autocheckpoint"_s));
+    EXPECT_GT(setting(uploaderDb, u"wal_autocheckpoint"_s), 0);
+    // In a rollback journal a commit without its flush could break the file at a power cut.
+    SqliteDatabase rollback(dir.filePath(u"rollback.db"_s));
+    rollback.exec(u"PRAGMA journal_mode=DELETE;"_s);
+    Uploader::prepareConnection(rollback);
+    EXPECT_EQ(setting(rollback, u"synchronous"_s), 2);
+}
+
 // Counts what the screen would show: the wait cursor's begin and end.
 struct CountingIndicator : BusyIndicator {
     int begun = 0;
@@ -410,8 +431,11 @@ TEST_F(UploaderTest, PicturesGoOncePerContentAndAgainWhenReplaced)
 TEST_F(UploaderTest, TheServiceReportsItsStateAndSyncsOnRequest)
 {
     commit(0, 1, u"1"_s);
-    auto *transport = new FakeUploadTransport(
-        [](const QByteArray &) { return FakeUploadTransport::confirmed(); });
+    std::atomic<int> uploaderNiceness{-100};
+    auto *transport = new FakeUploadTransport([&uploaderNiceness](const QByteArray &) {
+        uploaderNiceness = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        return FakeUploadTransport::confirmed();
+    });
     UploadSettings settings =
         serviceSettings([transport] { return std::unique_ptr<UploadTransport>(transport); });
     settings.interval = std::chrono::hours(1); // only the start and syncNow() upload here
@@ -420,6 +444,8 @@ TEST_F(UploaderTest, TheServiceReportsItsStateAndSyncsOnRequest)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.status().lastSuccess.isValid(); }, 5000));
     EXPECT_EQ(transport->bodies().size(), 1);
+    // The uploader's thread gives way to the screen's.
+    EXPECT_EQ(uploaderNiceness, std::min(getpriority(PRIO_PROCESS, 0) + 10, 19));
 
     commit(0, 2, u"2"_s);
     service.refresh();

@@ -48,15 +48,18 @@ final class UploadRows
         return $this;
     }
 
+    /** A history row; an approval (kind 4) names its approver as [code, name]. */
     public function write(string $when, string $address, ?string $old, string $new, int $kind = 0,
-                          string $reason = '', string $person = ''): self
+                          string $reason = '', string $person = '', array $approver = [null, null]): self
     {
         [$date, $time] = explode(' ', $when);
         $this->db->prepare('INSERT INTO vmAuditUpload (TerminalID, AuditID, Seq, DateAud, TimeAud, WriterID, '
-            . 'DocID, DocVer, KeyDat, ScrnID, Address, Cnt, OldDat, NewDat, NewDataFmt, ParamId, Param, PsnEnt) '
-            . "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'S01', ?, 0, ?, ?, ?, ?, ?, ?)")
+            . 'DocID, DocVer, KeyDat, ScrnID, Address, Cnt, OldDat, NewDat, NewDataFmt, ParamId, Param, PsnEnt, '
+            . 'ApproverCode, ApproverName) '
+            . "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'S01', ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)")
             ->execute([$this->terminal, 'audit-' . ++self::$audit, self::$audit, $date, $time, $this->terminal,
-                $this->doc, $this->ver, $this->key, $address, $old, $new, $new, $kind, $reason, $person]);
+                $this->doc, $this->ver, $this->key, $address, $old, $new, $new, $kind, $reason, $person,
+                $approver[0], $approver[1]]);
         return $this;
     }
 

@@ -83,17 +83,21 @@ headers=$(curl -s -D - -o "$work/signin.html" "$base/signin")
 grep -q "^HTTP/1.1 200" <<<"$headers" || fail "sign-in page: $headers"
 grep -qi "^content-security-policy: default-src 'none'" <<<"$headers" || fail "no CSP"
 grep -qi "^x-frame-options: DENY" <<<"$headers" || fail "no X-Frame-Options"
-curl -s -D - -o /dev/null "$base/console.css" | grep -qi "^content-type: text/css" || fail "style sheet"
+# grep -q leaves a pipe early and curl would fail on it under pipefail: read whole answers
+css_headers=$(curl -s -D - -o /dev/null "$base/console.css")
+grep -qi "^content-type: text/css" <<<"$css_headers" || fail "style sheet"
 for path in /index.php/../../src/App.php /../texts/ja.php /src/Config.php /bin/migrate.php \
     /migrations/0001_console_users.sql /texts/ja.php; do
   body=$(curl -s --path-as-is "$base$path")
   grep -q "declare(strict_types\|CREATE TABLE\|<?php" <<<"$body" && fail "$path served its source"
 done
 jar=$work/cookies
-token=$(curl -s -c "$jar" -b "$jar" "$base/signin" | grep -o 'name="csrf" value="[0-9a-f]*"' | head -1 | sed 's/.*value="//;s/"//')
+signin_page=$(curl -s -c "$jar" -b "$jar" "$base/signin")
+token=$(grep -o -m1 'name="csrf" value="[0-9a-f]*"' <<<"$signin_page" | sed 's/.*value="//;s/"//')
 status=$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' -c "$jar" -b "$jar" \
   --data-urlencode "csrf=$token" --data-urlencode login=chief --data-urlencode password=console-pass-1 \
   "$base/signin")
 [ "$status" = "303 $base/" ] || fail "sign-in answered $status"
-curl -s -b "$jar" "$base/" | grep -q 'id="filter"' || fail "record list after sign-in"
+curl -s -b "$jar" -o "$work/records.html" "$base/"
+grep -q 'id="filter"' "$work/records.html" || fail "record list after sign-in: $(head -c 2000 "$work/records.html")"
 echo "console behind nginx + php-fpm on port $port: ok"

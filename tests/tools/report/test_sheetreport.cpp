@@ -40,10 +40,10 @@ FilledScreen fillInspectionSheet()
     TerminalFixture terminal;
     FakeScreen dialogs;
     EXPECT_TRUE(terminal.writeConfig(u"MYSUSE=OFF\n"_s, sourcePath(u"demo"_s)));
-    File_Open(*terminal.db, terminal.exeFile());
+    File_Open(*terminal.db, terminal.config, terminal.exeFile());
     const PictureDisplayScope display;
-    Tvelmora02Frm form(terminal.session, *terminal.db, &dialogs);
-    showEntry(form, *terminal.db, u"G001"_s, u"S01"_s);
+    Tvelmora02Frm form(terminal.parts(), &dialogs);
+    showEntry(form, terminal.config, u"G001"_s, u"S01"_s);
     const std::pair<QString, QString> values[] = {{u"@HINBAN"_s, u"BR100A"_s},
                                                   {u"@LOT"_s, u"4211"_s},
                                                   {u"@KENSABI"_s, u"20261212"_s},
@@ -57,13 +57,13 @@ FilledScreen fillInspectionSheet()
                                                   {u"@J1"_s, u"合格"_s}};
     EntryModel &model = form.model();
     for (const auto &[address, data] : values) {
-        EXPECT_TRUE(model.GetCellInfoTemp(address, -999)) << address.toStdString();
+        EXPECT_TRUE(model.GetCellInfoTemp(address, kNoTag)) << address.toStdString();
         const TCellInfo info = model.session().CellInfoTemp;
         const TCellAttr &cell = model.grid().at(info.Row, info.Column);
         form.document().setValue({info.Row, info.Column}, data,
                                  ChangeDataFormat(cell.CellType, data, cell.Format));
     }
-    EXPECT_TRUE(model.GetCellInfoTemp(u"@RECALC"_s, -999));
+    EXPECT_TRUE(model.GetCellInfoTemp(u"@RECALC"_s, kNoTag));
     const TCellInfo recalc = model.session().CellInfoTemp;
     form.runner().ExecCommand(model.grid().at(recalc.Row, recalc.Column).onClick);
     form.show();

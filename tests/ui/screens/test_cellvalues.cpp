@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(terminal.writeGroup(
             u"G1"_s, {headerLine({{9, u"S1"_s}, {6, u"1274"_s}, {7, u"739"_s}, {13, u"L"_s}})},
             lines));
-        form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
         form->model().state().GrpID = u"G1"_s;
         form->model().state().ScrnID = u"S1"_s;
         form->FormShow();

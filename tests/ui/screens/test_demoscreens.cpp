@@ -24,12 +24,12 @@ protected:
     {
         dialogs.answers = {true, true, true};
         ASSERT_TRUE(terminal.writeConfig(u"MYSUSE=OFF\n"_s, sourcePath(u"demo"_s)));
-        File_Open(*terminal.db, terminal.exeFile());
+        File_Open(*terminal.db, terminal.config, terminal.exeFile());
     }
 
     std::unique_ptr<Tvelmora02Frm> open(const QString &screen)
     {
-        auto form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        auto form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
         form->model().state().GrpID = u"G001"_s;
         form->model().state().DocID = u"KS-1021"_s;
         form->model().state().ScrnID = screen;

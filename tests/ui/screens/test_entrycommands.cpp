@@ -87,7 +87,7 @@ protected:
 
     std::unique_ptr<Tvelmora02Frm> open(const QString &screen)
     {
-        auto form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        auto form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
         form->model().state().GrpID = u"G1"_s;
         form->model().state().ScrnID = screen;
         form->FormShow();

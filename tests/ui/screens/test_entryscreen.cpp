@@ -68,7 +68,7 @@ class EntryScreen : public ::testing::Test
 protected:
     std::unique_ptr<Tvelmora02Frm> open(const QString &screen)
     {
-        auto form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+        auto form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
         form->model().state().GrpID = u"G1"_s;
         form->model().state().ScrnID = screen;
         form->FormShow();
@@ -302,7 +302,7 @@ TEST_F(EntryScreen, BadDefinitionsStopTheBuildWithThePlace)
                 << c.name << ": " << e.message().toStdString();
         }
     }
-    auto form = std::make_unique<Tvelmora02Frm>(terminal.session, *terminal.db, &dialogs);
+    auto form = std::make_unique<Tvelmora02Frm>(terminal.parts(), &dialogs);
     form->model().state().GrpID = u"missing"_s;
     EXPECT_THROW(form->FormShow(), Error);
 }

@@ -46,7 +46,7 @@ double progressAfterBuilding(int cells)
     Tvelmora04Frm loading;
     loading.showNow();
     FakeScreen dialogs;
-    Tvelmora02Frm form(terminal.session, *terminal.db, &dialogs, &loading);
+    Tvelmora02Frm form(terminal.parts(), &dialogs, &loading);
     form.model().state().GrpID = u"G1"_s;
     form.model().state().ScrnID = u"S1"_s;
     form.FormShow();

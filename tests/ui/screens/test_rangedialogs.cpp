@@ -206,7 +206,7 @@ TEST_F(ApprovalDialog, ALongMessageWrapsAndTheDialogGrows)
     EXPECT_EQ(form.ColorSpeedButton2()->geometry(), QRect(351, 376 + grown, 154, 49));
 }
 
-TEST_F(ApprovalDialog, AuthenticateThenApproveWithTheReason)
+TEST_F(ApprovalDialog, AuthenticateThenApproveWithTheReasonAndTheApprover)
 {
     Tvelmora05Frm form(request(), messages);
     form.show();
@@ -221,6 +221,7 @@ TEST_F(ApprovalDialog, AuthenticateThenApproveWithTheReason)
               u"ﾕｰｻﾞｰID,ﾊﾟｽﾜｰﾄﾞが合致しないか,職制 区分が一致しません。"_s);
     EXPECT_EQ(form.ColorSpeedButton2()->text(), u"認証"_s);
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.approverCode(), QString());
 
     form.INP0001()->clear();
     QTest::keyClicks(form.INP0001(), u"vm1234"_s);
@@ -230,9 +231,12 @@ TEST_F(ApprovalDialog, AuthenticateThenApproveWithTheReason)
     EXPECT_EQ(messages.messages.size(), 2);
 
     form.INP0002()->setText(u"再測定"_s);
+    form.empList()->setCurrentRow(0); // the approver is whoever gave the password
     QTest::mouseClick(form.ColorSpeedButton2(), Qt::LeftButton);
     EXPECT_EQ(form.result(), APPROVAL_APPROVED);
     EXPECT_EQ(form.reason(), u"再測定"_s);
+    EXPECT_EQ(form.approverCode(), u"E002"_s);
+    EXPECT_EQ(form.approverName(), u"佐藤花子"_s);
     EXPECT_EQ(form.INP0001()->text(), QString()) << "the password goes with the dialog";
     EXPECT_EQ(checks.size(), 2) << "the second press approves without asking again";
 }

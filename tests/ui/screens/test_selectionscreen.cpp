@@ -55,8 +55,8 @@ protected:
              definitionLine({u"S2"_s, u"D"_s, 0, 0, u"M"_s, u"@B"_s})}));
         QFile stray(terminal.groupFolder(u"notes.txt"_s));
         ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-        form = std::make_unique<Tvelmora01Frm>(terminal.session, *terminal.db, terminal.exeFile(),
-                                               nullptr, &dialogs);
+        form = std::make_unique<Tvelmora01Frm>(terminal.parts(), terminal.exeFile(), nullptr,
+                                               &dialogs);
         form->FormShow();
     }
 
@@ -155,19 +155,18 @@ TEST_F(SelectionScreen, GroupLinkedOutOfTheCardIsRefusedWithAMessage)
 
 TEST(SelectionScreenServer, ListsComeFromTheServer)
 {
-    const MariaDbServer server = MariaDbServer::fromFixture();
-    if (server.port == 0)
+    const auto scratch = ScratchDatabase::onFixture();
+    if (!scratch)
         GTEST_SKIP() << "the mariadb fixture is not running";
-    ScratchDatabase scratch(server.port);
-    scratch.exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
-                 {u"G7"_s, u"第七工場"_s, u"DOC7"_s, u"最終検査"_s, u"4.2.2.1"_s, u"2026.7.7"_s});
+    scratch->exec(u"INSERT INTO docgrp VALUES (?, ?, ?, ?, ?, ?)"_s,
+                  {u"G7"_s, u"第七工場"_s, u"DOC7"_s, u"最終検査"_s, u"4.2.2.1"_s, u"2026.7.7"_s});
     TerminalFixture terminal;
-    ASSERT_TRUE(terminal.writeConfig(
-        u"MYSUSE=ON\nMYSSERVER=127.0.0.1\nMYSPORT=%1\nMYSDATABASE=%2\n"_s.arg(server.port)
-            .arg(scratch.name())));
+    ASSERT_TRUE(terminal.writeConfig(scratch->serverModeLines()));
     FakeScreen dialogs;
-    Tvelmora01Frm form(terminal.session, *terminal.db, terminal.exeFile(), nullptr, &dialogs);
+    Tvelmora01Frm form(terminal.parts(), terminal.exeFile(), nullptr, &dialogs);
     form.FormShow();
+    // The file is read again into the terminal's configuration, which the entry screens read.
+    EXPECT_TRUE(terminal.config.serverMode());
     EXPECT_EQ(itemTexts(form.GrpList()), (QStringList{u"G7\r\n第七工場"_s}));
     form.GrpList()->setCurrentRow(0);
     form.GrpListClick(0);

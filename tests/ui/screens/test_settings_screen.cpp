@@ -1,9 +1,12 @@
 // The terminal settings screen as the worker uses it: what it shows, what typing does, Enter,
 // and what "登録" and "戻る" leave in the configuration file.
 
+#include "ui/controls/bitbtnex.h"
 #include "ui/screens/settingsscreen.h"
+#include "ui/screens/titlescreen.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -154,6 +157,51 @@ TEST(SettingsScreen, AnUnwritableFileShowsAnErrorAndTheScreenStays)
     EXPECT_TRUE(message.contains(visit.ini));
     EXPECT_TRUE(visit.screen->isVisible());
     EXPECT_EQ(visit.file(), ServerMode);
+}
+
+// A read-only system file gets a copy in the user's folder on the first "登録"; every later visit
+// must show and change that copy, not the system file the program started with.
+TEST(SettingsScreen, TheUsersCopyIsFoundOnTheNextVisit)
+{
+    QTemporaryDir dir;
+    const ConfigSearch search{dir.filePath(QStringLiteral("bin")),
+                              dir.filePath(QStringLiteral("user")),
+                              dir.filePath(QStringLiteral("etc"))};
+    QDir().mkpath(search.systemFolder);
+    const QString system = search.systemFolder + QStringLiteral("/DatabaseInfo.Ini");
+    QFile file(system);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[FireDAC]\nSDCARDPATH=D\n");
+    file.close();
+    QFile::setPermissions(system, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    Tvelmora00Frm title(search);
+    title.show();
+    // One visit: notes the letter shown, types `letter` (none: "戻る") and registers it.
+    const auto visit = [&title](const QString &letter) {
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *settings = qobject_cast<Tvelmora03Frm *>(QApplication::activeModalWidget());
+            if (!settings)
+                return;
+            shown = settings->TS02_INP0301->text();
+            if (letter.isEmpty()) {
+                settings->cmdPrev->click();
+                return;
+            }
+            settings->TS02_INP0301->setText(letter);
+            settings->cmdNext->click();
+        });
+        QTest::mouseClick(title.pb03, Qt::LeftButton);
+        return shown;
+    };
+    EXPECT_EQ(visit(QStringLiteral("E")), QStringLiteral("D"));
+    EXPECT_EQ(visit(QStringLiteral("F")), QStringLiteral("E")) << "the copy is shown";
+    EXPECT_EQ(visit(QString()), QStringLiteral("F")) << "and the copy was changed";
+    EXPECT_EQ(search.find(), search.userFolder + QStringLiteral("/DatabaseInfo.Ini"));
+    QFile::setPermissions(system, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[FireDAC]\nSDCARDPATH=D\n"));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ template <typename Screen> void expectWantedSizeKept(Screen &screen)
     screen.show();
     WantedSizeKeeper *keeper = screen.sizeKeeper();
     const QSize display = QGuiApplication::primaryScreen()->size();
-    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), display);
+    EXPECT_EQ(keeper->displaySeen(), display);
     EXPECT_EQ(QSize(keeper->FOWidth, keeper->FOHeight), QSize(1280, 768));
 
     screen.resize(700, 1100); // what turning the display did to the window
@@ -34,7 +34,7 @@ template <typename Screen> void expectWantedSizeKept(Screen &screen)
 
     EXPECT_TRUE(keeper->displayChanged(QSize(800, 1280)));
     EXPECT_EQ(screen.frameGeometry().size(), QSize(1280, 768));
-    EXPECT_EQ(QSize(keeper->SCWidth, keeper->SCHeight), QSize(800, 1280));
+    EXPECT_EQ(keeper->displaySeen(), QSize(800, 1280));
 
     screen.resize(640, 480);
     EXPECT_TRUE(keeper->displayChanged(display)) << "and back again";

@@ -10,7 +10,7 @@ use Velmora\Console\Http\Request;
 use Velmora\Console\Http\Response;
 use Velmora\Console\Quality\ChartPicture;
 use Velmora\Console\Quality\ProcessStats;
-use Velmora\Console\Repository\RecordRefresh;
+use Velmora\Console\Repository\RecordListState;
 use Velmora\Console\Repository\RecordRepository;
 use Velmora\Console\Report\PackageCells;
 
@@ -21,7 +21,7 @@ final class ChartAction
 {
     public function __invoke(Request $request, Context $context): Response
     {
-        (new RecordRefresh($context->db()))->ifDue();
+        $documents = (new RecordListState($context->db(), $context->config->cacheDir))->documents();
         $records = new RecordRepository($context->db());
         $doc = $request->query('doc');
         $ver = $request->query('ver');
@@ -33,7 +33,7 @@ final class ChartAction
         $package = new PackageCells($context);
         $cells = $doc === '' ? [] : $package->numericCells($doc, $ver);
         $values = [
-            'documents' => $records->documents(), 'doc' => $doc, 'ver' => $ver,
+            'documents' => $documents, 'doc' => $doc, 'ver' => $ver,
             // cells from the package; without it, the cells that hold values
             'cells' => $cells !== [] || $doc === '' ? $cells : $records->documentCells($doc, $ver),
             'cell' => trim("$screen $address"), 'from' => $from, 'to' => $to, 'n' => $subgroup,

@@ -29,7 +29,8 @@ final class ExportAction
                 return $context->page('error.twig', ['message' => 'error.notfound'], 404);
             }
             $columns = array_map($t, ['column.when', 'column.writer', 'column.screen', 'column.address',
-                'column.old', 'column.new', 'column.kind', 'column.person', 'column.reason']);
+                'column.old', 'column.new', 'column.kind', 'column.person', 'column.approver',
+                'column.approverCode', 'column.reason']);
             $rows = self::historyRows($records->history($record), $t);
             $sheet = 'history';
             $nameColumns = 4;
@@ -96,7 +97,8 @@ final class ExportAction
     {
         foreach ($history as $h) {
             yield [$h['DateAud'] . ' ' . $h['TimeAud'], $h['WriterID'], $h['ScrnID'], $h['Address'],
-                $h['OldDat'], $h['NewDat'], $t('kind.' . (int)$h['ParamId']), $h['PsnEnt'], $h['Param']];
+                $h['OldDat'], $h['NewDat'], $t('kind.' . (int)$h['ParamId']), $h['PsnEnt'],
+                $h['ApproverName'], $h['ApproverCode'], $h['Param']];
         }
     }
 }

@@ -8,7 +8,7 @@ use Velmora\Console\Context;
 use Velmora\Console\Http\Request;
 use Velmora\Console\Http\Response;
 use Velmora\Console\Repository\RecordFilter;
-use Velmora\Console\Repository\RecordRefresh;
+use Velmora\Console\Repository\RecordListState;
 use Velmora\Console\Repository\RecordRepository;
 
 final class RecordListAction
@@ -16,7 +16,7 @@ final class RecordListAction
     public function __invoke(Request $request, Context $context): Response
     {
         $filter = RecordFilter::fromQuery($request->queryFields());
-        (new RecordRefresh($context->db()))->ifDue();
+        $documents = (new RecordListState($context->db(), $context->config->cacheDir))->documents();
         $records = new RecordRepository($context->db());
         $at = $request->query('at');
         $id = $request->query('id');
@@ -29,7 +29,7 @@ final class RecordListAction
             'rows' => $page['rows'],
             'next' => $page['next'],
             'paged' => $cursorValid,
-            'documents' => $records->documents(),
+            'documents' => $documents,
         ]);
     }
 }

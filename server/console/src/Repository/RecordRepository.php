@@ -103,11 +103,12 @@ final class RecordRepository
         return array_values($cells);
     }
 
-    /** The record's writes, oldest first. */
+    /** The record's writes, oldest first; an approval names its approver (NULL on other rows). */
     public function history(array $record): array
     {
         $select = $this->db->prepare('SELECT DateAud, TimeAud, TerminalID, WriterID, ScrnID, '
-            . 'Address, Cnt, OldDat, OldDataFmt, NewDat, NewDataFmt, ParamId, Param, PsnEnt '
+            . 'Address, Cnt, OldDat, OldDataFmt, NewDat, NewDataFmt, ParamId, Param, PsnEnt, '
+            . 'ApproverCode, ApproverName '
             . 'FROM vmAuditUpload WHERE DocID = ? AND DocVer = ? AND KeyDat = ? '
             . 'ORDER BY DateAud, TimeAud, Seq');
         $select->execute([$record['DocID'], $record['DocVer'], $record['KeyDat']]);

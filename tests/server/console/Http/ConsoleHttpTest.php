@@ -27,7 +27,8 @@ final class ConsoleHttpTest extends TestCase
             ->cell('@KENSASHA', '=HYPERLINK("http://evil.example","x")', ['ColNum' => 7, 'CellType' => 'J'])
             ->cell('@KOTEI', '@SUM(A1:A2)', ['RowNum' => 1, 'ColNum' => 1, 'CellType' => 'L'])
             ->write('2026-11-05 09:00:00.000', '@A1', null, '25.3')
-            ->write('2026-11-05 09:01:00.000', '@A1', '25.3', '25.012', 4, '再測定済み', '班長 佐藤');
+            ->write('2026-11-05 09:01:00.000', '@A1', '25.3', '25.012', 4, '再測定済み', '佐藤',
+                ['S001', '高橋 <誠>']);
         self::$record = $rows->recordId(); // the rows are in the record list from here on
         $sha = hash('sha256', self::PICTURE);
         $db->prepare('INSERT INTO vmPictureRef (TerminalID, RowKey, Sha256) SELECT TerminalID, RowKey, ? '
@@ -139,10 +140,19 @@ final class ConsoleHttpTest extends TestCase
         $this->assertStringNotContainsString('"><script>x</script>', $filtered);
     }
 
-    public function testHistoryShowsApprovalWithApproverAndReason(): void
+    public function testHistoryAndItsCsvShowApprovalWithApproverAndReason(): void
     {
-        $body = ConsoleClient::forFixture()->signIn('guest')->get('/record/history?id=' . self::$record)->body;
-        $this->assertMatchesRegularExpression('#<tr class="approval">.*25\.3.*25\.012.*規格外（承認）.*班長 佐藤.*再測定済み#s', $body);
+        $client = ConsoleClient::forFixture()->signIn('chief');
+        $body = $client->get('/record/history?id=' . self::$record)->body;
+        $this->assertMatchesRegularExpression('#<tr class="approval">.*25\.3.*25\.012.*規格外（承認）.*<td>佐藤</td>\s*'
+            . '<td class="approver">高橋 &lt;誠&gt; \(S001\)</td>\s*<td>再測定済み</td>#s', $body);
+        $this->assertMatchesRegularExpression('#<tr>\s*<td>2026-11-05 09:00:00.000</td>(?:(?!</tr>).)*<td class="approver"></td>#s', $body);
+
+        $csv = $client->get('/export/history.csv?id=' . self::$record)->body;
+        $rows = array_map('str_getcsv', explode("\r\n", trim(substr($csv, 3))));
+        $this->assertSame(['入力者', '承認者', '承認者コード', '理由'], array_slice($rows[0], 7));
+        $this->assertSame(['', '', '', ''], array_slice($rows[1], 7));
+        $this->assertSame(['佐藤', '高橋 <誠>', 'S001', '再測定済み'], array_slice($rows[2], 7));
     }
 
     public function testPicturesOnlyByAHashTheRecordNames(): void

@@ -65,7 +65,8 @@ class ConsoleInBrowser(unittest.TestCase):
         cls.shoot("signin")
         cls.browser.find_element(By.NAME, "login").send_keys("chief")
         cls.browser.find_element(By.NAME, "password").send_keys("console-pass-1")
-        cls.browser.find_element(By.CSS_SELECTOR, "#signin button").click()
+        # the tests' first navigation must not cut the sign-in's answer short
+        submit_in(cls.browser, cls.browser.find_element(By.CSS_SELECTOR, "#signin button"))
 
     @classmethod
     def tearDownClass(cls):
@@ -142,7 +143,26 @@ class ConsoleInBrowser(unittest.TestCase):
         rows = self.browser.find_elements(By.CSS_SELECTOR, "#history tbody tr")
         old_values = [row.find_elements(By.TAG_NAME, "td")[4].text for row in rows]
         self.assertTrue(any(value for value in old_values), "no write replaced a value")
+
+    def test_history_names_the_approver_and_its_csv_too(self):
+        # The demo's supervisor approved a value outside its approval limits on the terminal.
+        self.open("/?approved=1")
+        self.submit(self.browser.find_element(By.CSS_SELECTOR, "#records a.record-link"))
+        csv_link = self.browser.find_element(By.ID, "history-csv").get_attribute("href")
+        self.submit(self.browser.find_element(By.ID, "history-link"))
+        approvals = self.browser.find_elements(By.CSS_SELECTOR, "#history tbody tr.approval")
+        self.assertEqual(1, len(approvals))
+        cells = [td.text for td in approvals[0].find_elements(By.TAG_NAME, "td")]
+        self.assertEqual(["規格外（承認）", "高橋 誠 (S001)", "測定器を校正し再測定済み"],
+                         [cells[6], cells[8], cells[9]])
+        others = self.browser.find_elements(By.CSS_SELECTOR, "#history tbody tr:not(.approval) td.approver")
+        self.assertTrue(others and not any(td.text for td in others), "an approver on a plain write")
         self.shoot("history")
+
+        rows = list(csv.DictReader(io.StringIO(self.download(csv_link.replace(BASE, "")).decode("utf-8-sig"))))
+        approved = [row for row in rows if row["種別"] == "規格外（承認）"]
+        self.assertEqual([("高橋 誠", "S001", "測定器を校正し再測定済み")],
+                         [(row["承認者"], row["承認者コード"], row["理由"]) for row in approved])
 
     def test_chart_of_a_measurement(self):
         self.open("/chart")

@@ -1,4 +1,4 @@
-#include "core/commands/conditionprotocol.h"
+#include "core/conditionprotocol/conditionprotocol.h"
 
 #include <QtEndian>
 

@@ -1,14 +1,12 @@
-#include "core/check/commandsignatures.h"
+#include "core/commands/commandsignatures.h"
 
 #include <algorithm>
 
-namespace velmora::check {
+namespace velmora {
 namespace {
 
 using enum ArgumentRole;
 
-// The one table of argument counts. The terminal's registry knows only the largest count a
-// handler is passed (missing arguments arrive empty); an author needs the smallest as well.
 std::vector<CommandSignature> buildSignatures()
 {
     return {
@@ -57,4 +55,4 @@ const CommandSignature *findCommandSignature(const QString &lowerName)
     return it == signatures.end() ? nullptr : &*it;
 }
 
-} // namespace velmora::check
+} // namespace velmora

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace velmora::check {
+namespace velmora {
 
 // What an argument of a command names, so the checker knows which references to follow.
 enum class ArgumentRole {
@@ -28,7 +28,9 @@ enum class ArgumentRole {
     PhotoId,        // the name of a photo or note file in the picture folder
 };
 
-// A command as authors may write it: how many arguments it takes and what each one names.
+// A command as authors may write it: how many arguments it takes and what each one names. The
+// terminal passes a handler the largest count (missing arguments arrive empty); the package
+// checker holds authors to the smallest as well.
 struct CommandSignature {
     QString name; // lower case
     int minArguments = 0;
@@ -37,10 +39,11 @@ struct CommandSignature {
     std::vector<ArgumentRole> roles; // by position; missing ones are Text
 };
 
-// Every command of the language, including those whose handlers are not in the terminal yet.
+// Every command of the language: the one table that the terminal's handlers and the package
+// checker are made from. A new command is added here and gets its handler in its group's file.
 const std::vector<CommandSignature> &commandSignatures();
 
 // The signature of a lower-case command name, or null for an unknown command.
 const CommandSignature *findCommandSignature(const QString &lowerName);
 
-} // namespace velmora::check
+} // namespace velmora
