@@ -47,7 +47,7 @@ int writeAndUploadUntilThePowerGoes(const QString &path, int first,
     int i = first;
     try {
         SqliteDatabase storeDb(path, PowerLossVfs::name());
-        RecordStore store(storeDb, model, nullptr);
+        RecordStore store(storeDb, model);
         store.createTable();
         SqliteDatabase uploaderDb(path, PowerLossVfs::name());
         Uploader::prepareConnection(uploaderDb);
