@@ -64,7 +64,32 @@ QString decodeCp932(const QByteArray &bytes)
     static thread_local IconvHandle cd = openIconv("UTF-8", "CP932");
     if (!cd)
         return QString::fromLatin1(bytes);
-    return QString::fromUtf8(convert(cd.get(), bytes, QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+    // Most of a package file is ASCII, which CP932 keeps as it is: only the runs of other
+    // characters go through the converter. A run takes the byte after it too, which may be the
+    // second byte of its last character; after that byte the converter is between characters
+    // whatever the run held.
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    QString text;
+    text.reserve(size);
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype start = i;
+        while (i < size && uchar(data[i]) < 0x80)
+            ++i;
+        text += QLatin1String(data + start, i - start);
+        start = i;
+        while (i < size && uchar(data[i]) >= 0x80)
+            ++i;
+        if (i == start)
+            continue;
+        if (i < size)
+            ++i;
+        text +=
+            QString::fromUtf8(convert(cd.get(), QByteArray::fromRawData(data + start, i - start),
+                                      QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+    }
+    return text;
 }
 
 QByteArray encodeCp932(const QString &text)

@@ -30,8 +30,14 @@ TCellAttr &CellGrid::place(int row, int column)
     if (!inBounds(row, column))
         throw Error(QStringLiteral("セルの位置 (%1, %2) がグリッドの外です").arg(row).arg(column));
     auto &cells = m_rows[static_cast<size_t>(row)];
-    if (static_cast<size_t>(column) >= cells.size())
-        cells.resize(static_cast<size_t>(column) + 1);
+    const auto needed = static_cast<size_t>(column) + 1;
+    if (needed > cells.size()) {
+        // A cell is large and a row rarely grows after loading: a quarter more room than asked
+        // instead of the double a vector would take, which would leave most rows a third empty.
+        if (needed > cells.capacity())
+            cells.reserve(needed + needed / 4);
+        cells.resize(needed);
+    }
     return cells[static_cast<size_t>(column)];
 }
 

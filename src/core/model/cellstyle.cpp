@@ -64,9 +64,16 @@ CheckColor cellCheckColor(const QString &params)
 
 QString cellControlName(int row, int column)
 {
-    return QStringLiteral("Cell%1%2")
-        .arg(row, 3, 10, QLatin1Char('0'))
-        .arg(column, 3, 10, QLatin1Char('0'));
+    // Put together in place: a screen names thousands of cells while it is built.
+    QString name = QStringLiteral("Cell");
+    name.reserve(10);
+    for (const int number : {row, column}) {
+        const QString digits = QString::number(number);
+        for (qsizetype i = digits.size(); i < 3; ++i)
+            name += u'0';
+        name += digits;
+    }
+    return name;
 }
 
 bool cellFromControlName(const QString &name, int *row, int *column)

@@ -4,6 +4,7 @@
 #include "core/common/error.h"
 #include "core/common/nullvalues.h"
 #include "core/common/textcodec.h"
+#include "core/package/celldefinition.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,11 +51,33 @@ QStringList splitHeaderLine(const QString &line)
     return splitDelimited(line, QLatin1Char('\t'));
 }
 
+// The fields between the outer quotes, cut at each quote-TAB-quote and at each "~" in one pass
+// from the left (a screen's definition has thousands of lines of some 60 fields).
 QStringList splitDefinitionLine(const QString &line)
 {
-    QString inner = line.size() >= 2 ? line.mid(1, line.size() - 2) : QString();
-    inner.replace(QStringLiteral("\"\t\""), QStringLiteral("~"));
-    return splitPlain(inner, QLatin1Char('~'));
+    const QStringView inner =
+        line.size() >= 2 ? QStringView(line).mid(1, line.size() - 2) : QStringView();
+    QStringList fields;
+    fields.reserve(DEFINITION_FIELD_COUNT);
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < inner.size()) {
+        qsizetype separator = 0;
+        if (inner[i] == u'~')
+            separator = 1;
+        else if (inner[i] == u'"' && i + 2 < inner.size() && inner[i + 1] == u'\t' &&
+                 inner[i + 2] == u'"')
+            separator = 3;
+        if (separator == 0) {
+            ++i;
+            continue;
+        }
+        fields.append(inner.mid(start, i - start).toString());
+        i += separator;
+        start = i;
+    }
+    fields.append(inner.mid(start).toString());
+    return fields;
 }
 
 } // namespace velmora

@@ -3,8 +3,11 @@
 #include "ui/controls/xedit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -54,6 +57,38 @@ void CellEditor::release()
     if (auto *slot = window()->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
         slot && slot->holder == m_cell)
         slot->holder = nullptr;
+}
+
+void CellEditor::replaceText(const QString &text, QTextCursor::MoveOperation caret)
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock(); // one change and one textChanged for the removal and the insertion
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    placeCaret(caret);
+}
+
+void CellEditor::placeCaret(QTextCursor::MoveOperation operation)
+{
+    // Moving the caret lays the text out again to find where it goes and repaints it twice.
+    const QTextCursor caret = textCursor();
+    const bool there =
+        !caret.hasSelection() && ((operation == QTextCursor::End && caret.atEnd()) ||
+                                  (operation == QTextCursor::Start && caret.atStart()));
+    if (there)
+        ensureCursorVisible();
+    else
+        moveCursor(operation);
+}
+
+void CellEditor::wrapAtWidth()
+{
+    if (m_wrapSize == size())
+        return;
+    m_wrapSize = size();
+    QResizeEvent resize(size(), QSize());
+    QCoreApplication::sendEvent(this, &resize);
 }
 
 int CellEditor::lineCount() const

@@ -22,6 +22,14 @@ public:
     // The cell lets the editor go: hidden, until the next cell of the window takes it.
     void release();
 
+    // Replaces the text and puts the caret at its start or end. The document and its root frame
+    // stay, so the text margins of the cell before are kept and only the new text is laid out.
+    void replaceText(const QString &text, QTextCursor::MoveOperation caret);
+    // Moves the caret; one already at the start or end asked for only stays in sight.
+    void placeCaret(QTextCursor::MoveOperation operation);
+    // Lays the text out at the editor's width, once the editor is shown at a width it has not
+    // wrapped at yet: a hidden editor learns its width only from a resize.
+    void wrapAtWidth();
     // Lines the text takes after wrapping, at least 1.
     int lineCount() const;
     // Moves the laid-out text by the root frame's margins; -1 leaves a margin as it is.
@@ -40,6 +48,7 @@ private:
     explicit CellEditor(TxEdit *cell);
 
     TxEdit *m_cell;
+    QSize m_wrapSize; // the size the text was last laid out for by wrapAtWidth()
 };
 
 // Where a window keeps its one cell editor: a plain child of the window that remembers the editor

@@ -13,6 +13,7 @@ namespace velmora {
 class TColorSpeedButton : public QAbstractButton
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     explicit TColorSpeedButton(QWidget *parent = nullptr);
@@ -38,6 +39,7 @@ private:
     // A colour set here is kept here rather than in a palette of the widget's own: thousands of
     // cells would each pay a palette resolution and propagation for it.
     std::optional<QColor> m_fontColor;
+    int m_tag = -1;
 };
 
 } // namespace velmora

@@ -13,6 +13,7 @@ namespace velmora {
 class TxCheckBox : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     static constexpr int MinimumSide = 28;
@@ -54,6 +55,7 @@ private:
     QColor m_color;
     bool m_checked = false;
     TxCheckBoxColor m_checkColor = cxbcBlue;
+    int m_tag = -1;
 };
 
 } // namespace velmora

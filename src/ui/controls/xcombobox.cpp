@@ -142,6 +142,17 @@ void TxComboBox::setFontColor(const QColor &color)
     setPaletteColor(*this, QPalette::Text, color);
 }
 
+void TxComboBox::setColors(const QColor &color, const QColor &fontColor)
+{
+    QPalette p = palette();
+    if (p.color(QPalette::Base) == color && p.color(QPalette::Text) == fontColor)
+        return;
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Text, fontColor);
+    setPalette(p);
+    update();
+}
+
 bool TxComboBox::isListVisible() const
 {
     return FxInPlaceList && FxInPlaceList->isVisible();

@@ -23,6 +23,7 @@ class TxInPlaceList;
 class TxComboBox : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     static constexpr int ButtonWidth = 20;
@@ -53,6 +54,8 @@ public:
     void setColor(const QColor &color);
     QColor fontColor() const;
     void setFontColor(const QColor &color);
+    // Both at once, in one change of the palette; colours it has already are left alone.
+    void setColors(const QColor &color, const QColor &fontColor);
 
     // Height of one line of text ("Hg" in the font), the unit of the list's rows.
     int fontHeight() const { return FontHeight; }
@@ -105,6 +108,7 @@ private:
     int m_dropDownCount = 8;
     bool m_ctl3D = false;
     QRect m_editRect;
+    int m_tag = -1;
 };
 
 } // namespace velmora

@@ -3,12 +3,13 @@
 #include "ui/controls/celleditor.h"
 #include "ui/controls/controltypes.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -47,7 +48,7 @@ void TxEdit::setText(const QString &text)
     // longer than its eight typed digits) is shown whole.
     if (m_editor) {
         m_settingText = true;
-        m_editor->setPlainText(text);
+        m_editor->replaceText(text, QTextCursor::End);
         m_settingText = false;
         return;
     }
@@ -126,6 +127,10 @@ void TxEdit::applyEditorColors()
     if (!m_editor)
         return;
     QPalette p = m_editor->palette();
+    // The editor moves from cell to cell, mostly between the same focus colours: a palette set
+    // again would go through the editor, its viewport and its scroll bars for nothing.
+    if (p.color(QPalette::Base) == m_color && p.color(QPalette::Text) == m_fontColor)
+        return;
     p.setColor(QPalette::Base, m_color);
     p.setColor(QPalette::Text, m_fontColor);
     m_editor->setPalette(p);
@@ -155,7 +160,9 @@ QTextCursor TxEdit::textCursor() const
 void TxEdit::moveCursor(QTextCursor::MoveOperation operation)
 {
     if (m_editor)
-        m_editor->moveCursor(operation);
+        m_editor->placeCaret(operation);
+    else if (m_entering)
+        m_pendingMove = operation;
 }
 
 void TxEdit::selectAll()
@@ -267,7 +274,8 @@ CellEditor *TxEdit::ensureEditor()
     editor->document()->setDefaultTextOption(option);
     editor->setGeometry(rect());
     m_settingText = true;
-    editor->setPlainText(m_text);
+    const QTextCursor::MoveOperation asked = std::exchange(m_pendingMove, QTextCursor::NoMove);
+    editor->replaceText(m_text, asked == QTextCursor::NoMove ? QTextCursor::Start : asked);
     m_settingText = false;
     m_editorText = m_text;
     m_editor = editor;
@@ -276,9 +284,7 @@ CellEditor *TxEdit::ensureEditor()
     // The input method asks the cell, not its editor, where the caret is.
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); });
     editor->show();
-    // The editor wraps at its viewport's width, which a hidden editor learns only from a resize.
-    QResizeEvent resize(editor->size(), QSize());
-    QCoreApplication::sendEvent(editor, &resize);
+    editor->wrapAtWidth(); // a cell of the size of the one before needs no new layout
     placeEditorText();
     return editor;
 }
@@ -416,8 +422,16 @@ QVariant TxEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 void TxEdit::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
-    forwardToEditor(event); // the editor shows its caret
+    // The entry's handlers run before the editor moves in: the text and the focus colours they
+    // set go into it once, rather than into an editor that shows the cell's old ones first.
+    const bool wasEntering = std::exchange(m_entering, true);
     Q_EMIT entered();
+    m_entering = wasEntering;
+    // Unless they moved the focus on: the window still names the cell as its focus, active or not.
+    if (window()->focusWidget() == this)
+        forwardToEditor(event); // the editor shows its caret
+    if (!m_entering)
+        m_pendingMove = QTextCursor::NoMove;
 }
 
 void TxEdit::focusOutEvent(QFocusEvent *event)

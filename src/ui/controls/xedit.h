@@ -32,12 +32,14 @@ class CellEditor;
 class TxEdit : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
 
 public:
     explicit TxEdit(QWidget *parent = nullptr);
     ~TxEdit() override;
 
     QString text() const;
+    // Sets the text; while the cell is being edited the caret goes to its end.
     void setText(const QString &text);
 
     TAlignment hLayout() const { return m_hLayout; }
@@ -146,6 +148,10 @@ private:
     int m_maxLength = 0;
     bool m_inTextChange = false;
     bool m_settingText = false;
+    // While the entry's handlers run the editor is not here yet: a caret move they ask for is
+    // made when it moves in.
+    bool m_entering = false;
+    QTextCursor::MoveOperation m_pendingMove = QTextCursor::NoMove;
     QString m_editorText; // the editor's text before its latest change
     QPointer<CellEditor> m_editor;
 
@@ -153,6 +159,7 @@ private:
     mutable std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
     mutable int m_lines = 1;
     mutable TextFrame m_frame;
+    int m_tag = -1;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "ui/screens/cellcontrols.h"
 
 #include "core/model/cellattr.h"
+#include "core/model/cellgrid.h"
 #include "core/model/cellstyle.h"
 #include "core/model/color.h"
 #include "core/model/entrystate.h"
@@ -11,6 +12,12 @@
 #include "ui/controls/xedit.h"
 #include "ui/controls/xpanel.h"
 #include "ui/media/cellpicture.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <algorithm>
+#include <map>
 
 namespace velmora {
 namespace {
@@ -58,13 +65,49 @@ TxCheckBoxColor checkColor(CheckColor c)
     return cxbcBlue;
 }
 
+// The cell font of a definition font size. A screen uses a handful of sizes, so each font is made
+// once and shared by every cell of that size.
+const QFont &cellFont(int fontSize)
+{
+    static std::map<int, QFont> fonts;
+    // Let go with the application: a font may hold font engines, which go with it.
+    static const bool clearedAtExit = [] {
+        qAddPostRoutine([] { fonts.clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedAtExit);
+    auto found = fonts.find(fontSize);
+    if (found == fonts.end()) {
+        QFont font = pixelFont(kCellFace, 16);
+        const int points = cellPointSize(fontSize);
+        if (points > 0)
+            font.setPointSize(points);
+        found = fonts.emplace(fontSize, font).first;
+    }
+    return found->second;
+}
+
+// Cells of the size their area carries inherit its font instead of holding one of their own.
 void applyFontSize(QWidget *control, int fontSize)
 {
-    QFont font = pixelFont(kCellFace, 16);
-    const int points = cellPointSize(fontSize);
-    if (points > 0)
-        font.setPointSize(points);
-    control->setFont(font);
+    const QFont &font = cellFont(fontSize);
+    if (control->testAttribute(Qt::WA_SetFont) || font != control->parentWidget()->font())
+        control->setFont(font);
+}
+
+// Cells of these kinds take the font of their definition's size; check boxes show no text and
+// toggles always stand in the area's own font.
+bool takesCellFont(CellKind kind)
+{
+    return kind != CellKind::CheckBox && kind != CellKind::Toggle;
+}
+
+int mostCommonFontSize(const std::map<int, int> &cellsBySize)
+{
+    const auto most =
+        std::max_element(cellsBySize.begin(), cellsBySize.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == cellsBySize.end() ? 0 : most->first;
 }
 
 QWidget *createPanel(const TCellAttr &cell, QWidget *area, const QString &border)
@@ -115,8 +158,7 @@ QWidget *createList(const TCellAttr &cell, QWidget *area)
     list->setStyle(cxsDropDownList);
     list->setText(QString());
     list->setItems(cellListItems(cell.Params));
-    list->setColor(cellColor(cell.Color));
-    list->setFontColor(cellColor(cell.FontColor));
+    list->setColors(cellColor(cell.Color), cellColor(cell.FontColor));
     applyFontSize(list, cell.FontSize);
     list->setMargin(cell.Margins);
     list->setVLayout(vertical(cellVerticalPlacement(cell.TextArrangeVertical)));
@@ -151,8 +193,33 @@ QWidget *createEdit(const TCellAttr &cell, QWidget *area, const QString &border)
 
 QColor cellColor(const QString &color)
 {
+    // A screen names few colours, each on many cells: each text is read once. A bad text is not
+    // kept and throws every time.
+    static QHash<QString, QColor> known;
+    constexpr qsizetype kMostKept = 1024;
+    if (const auto found = known.constFind(color); found != known.constEnd())
+        return *found;
     const TColor c = changeColor(color);
-    return QColor(redOf(c), greenOf(c), blueOf(c));
+    const QColor result(redOf(c), greenOf(c), blueOf(c));
+    if (known.size() >= kMostKept)
+        known.clear();
+    known.insert(color, result);
+    return result;
+}
+
+void shareCommonCellFonts(const CellGrid &grid, QWidget *header, QWidget *data)
+{
+    std::map<int, int> headerSizes;
+    std::map<int, int> dataSizes;
+    grid.forEachCell([&](const TCellAttr &cell) {
+        if (takesCellFont(cell.Kind))
+            ++(isHeaderCell(cell) ? headerSizes : dataSizes)[cell.FontSize];
+    });
+    for (const auto &[area, sizes] :
+         {std::pair{header, &headerSizes}, std::pair{data, &dataSizes}}) {
+        if (!sizes->empty())
+            area->setFont(cellFont(mostCommonFontSize(*sizes)));
+    }
 }
 
 QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &borderColor)
@@ -179,9 +246,14 @@ QWidget *createCellControl(const TCellAttr &cell, QWidget *area, const QString &
         break;
     }
     control->setObjectName(cellControlName(cell.Row, cell.Column));
+    // A declared property of every cell control: a dynamic one would give each control a
+    // property list of its own.
     control->setProperty("tag", cell.TagID);
     control->setGeometry(cell.X, cell.Y, cell.Width, cell.Height);
-    control->show();
+    // A control made in an area not shown yet is shown with it; only an area already on the
+    // screen needs each new control shown.
+    if (area->isVisible())
+        control->show();
     return control;
 }
 
@@ -200,8 +272,7 @@ void setControlColors(QWidget *control, const ColorPair &colors)
         if (edit->fontColor() != font)
             edit->setFontColor(font);
     } else if (auto *list = qobject_cast<TxComboBox *>(control)) {
-        list->setColor(background);
-        list->setFontColor(font);
+        list->setColors(background, font);
     } else if (auto *button = qobject_cast<TColorSpeedButton *>(control)) {
         button->setColor(background);
         button->setFontColor(font);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/cellattr.h"
 #include "core/model/cellrules.h"
 
 #include <QColor>
@@ -9,10 +10,21 @@ class QWidget;
 
 namespace velmora {
 
+class CellGrid;
 struct TCellAttr;
 
 // A definition colour ("#RRGGBB") as a Qt colour. Throws velmora::Error for a bad text.
 QColor cellColor(const QString &color);
+
+// Header cells stand in the header area above the scrolling data area.
+inline bool isHeaderCell(const TCellAttr &cell)
+{
+    return cell.RowType == u"H";
+}
+
+// Gives each area the cell font that most of its cells take, before the cells are made: those
+// cells then share their area's font instead of each holding one of their own.
+void shareCommonCellFonts(const CellGrid &grid, QWidget *header, QWidget *data);
 
 // Makes the control of a cell inside its scroll area, named "Cell" + row + column, tagged with
 // the cell's TagID, at (X, Y) with size Width x Height, and applies the definition's look:

@@ -8,6 +8,7 @@
 #include "ui/controls/xedit.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -61,6 +62,40 @@ void CellEvents::setStartCell(QWidget *control)
 }
 
 void CellEvents::wire(QWidget *control, CellKind kind)
+{
+    if (!qobject_cast<TxEdit *>(control) && !qobject_cast<TxComboBox *>(control) &&
+        !qobject_cast<TxCheckBox *>(control) && !qobject_cast<TColorSpeedButton *>(control))
+        return; // a panel takes no input
+    // Connected when the worker first reaches the cell: a screen has thousands of cells and
+    // each connection costs memory, while every way in (focus, key, tap) is an event first.
+    m_unwired.insert(control, kind);
+    control->installEventFilter(this);
+}
+
+bool CellEvents::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        if (const auto pending = m_unwired.constFind(watched); pending != m_unwired.constEnd()) {
+            const CellKind kind = *pending;
+            m_unwired.erase(pending);
+            watched->removeEventFilter(this);
+            connectControl(static_cast<QWidget *>(watched), kind);
+        }
+        break;
+    default:
+        break;
+    }
+    return false; // the control handles the event as always, now connected
+}
+
+void CellEvents::connectControl(QWidget *control, CellKind kind)
 {
     // A control's name, and so its cell, is fixed when it is made.
     CellPlace place;

@@ -3,6 +3,7 @@
 #include "core/model/cellkind.h"
 #include "core/model/cellplace.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -27,7 +28,8 @@ class CellEvents : public QObject
 public:
     CellEvents(CellInput &input, QObject *parent);
 
-    // Connects a cell's control to the handlers of its kind.
+    // Connects a cell's control to the handlers of its kind, on the control's first focus, key or
+    // tap.
     void wire(QWidget *control, CellKind kind);
 
     // Enter on a control (the keypad's Enter key, the hardware Enter key): commits its cell.
@@ -36,7 +38,11 @@ public:
     // The screen names its start cell before focusing it (see CellInput::setStartCell).
     void setStartCell(QWidget *control);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void connectControl(QWidget *control, CellKind kind);
     // The cell behind a control (from its name); false for a control that is no cell.
     static bool placeOf(const QWidget *control, CellPlace *place);
     // Focus changes that only come from the window being deactivated or reactivated (a message
@@ -51,6 +57,8 @@ private:
 
     CellInput &m_input;
     QPointer<QWidget> m_entered;
+    // Controls waiting for their first focus, key or tap, with their cell kind.
+    QHash<QObject *, CellKind> m_unwired;
 };
 
 } // namespace velmora

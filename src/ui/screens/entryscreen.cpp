@@ -359,9 +359,10 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
     int total = 0;
     if (loading)
         model().grid().forEachCell([&total](const TCellAttr &) { ++total; });
+    shareCommonCellFonts(model().grid(), header, dataArea);
     int done = 0;
     model().grid().forEachCell([&](const TCellAttr &cell) {
-        const bool headerRow = cell.RowType == u"H";
+        const bool headerRow = isHeaderCell(cell);
         QWidget *control = createCellControl(cell, headerRow ? header : dataArea,
                                              headerRow ? headerBorder : dataBorder);
         m_controls.insert(controlKey(cell.Row, cell.Column), control);

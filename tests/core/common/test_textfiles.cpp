@@ -28,6 +28,23 @@ TEST(TextCodec, Cp932RoundTripsVendorCharacters)
     EXPECT_EQ(encodeCp932(u"ABCｱ検"_s).size(), 6);
 }
 
+// ASCII runs are taken as they are, so the second byte of a character that looks like ASCII ("表"
+// is 0x95 0x5C, a backslash) and a bad byte just before an ASCII run are the cases to get right.
+TEST(TextCodec, Cp932BetweenAsciiAndOtherCharacters)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\"\x95\x5C\"\t\"a"), u"\"表\"\t\"a"_s},
+        {QByteArray("x\x95\x5C\x95\x5Cy"), u"x表表y"_s},
+        {QByteArray("\xB1\x5C\x83\x5C"), u"ｱ\\ソ"_s},
+        {QByteArray("\xFF\x81\x40z"), u"\uFFFD\u3000z"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeCp932(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();
+}
+
 TEST(TextCodec, BadBytesBecomeReplacementCharacters)
 {
     EXPECT_EQ(decodeCp932(QByteArray("a\x81")), u"a\uFFFD"_s);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -418,6 +419,52 @@ TEST(EditKeys, TypingMovesTheCaretAndTheTextOutlivesTheEditor)
     first->moveCursor(QTextCursor::End);
     QTest::keyClick(first, Qt::Key_Backspace);
     EXPECT_EQ(first->text(), QStringLiteral("1x"));
+}
+
+// What the entry's handlers set on a cell (its text, the caret at the end, the focus colours) is
+// what the editor shows once it moves in, from a cell of another layout too; a handler that moves
+// the focus on leaves the cell without the editor.
+TEST(EditKeys, EntryHandlersSetWhatTheMovedEditorShows)
+{
+    QWidget window;
+    auto *first = new TxEdit(&window);
+    auto *second = new TxEdit(&window);
+    auto *passOn = new TxEdit(&window);
+    first->setHLayout(taRightJustify);
+    first->setMargin(6);
+    first->setText(QStringLiteral("1,234.5"));
+    second->move(0, 60);
+    second->setText(QStringLiteral("9,876.5"));
+    passOn->move(0, 120);
+    QObject::connect(second, &TxEdit::entered, second, [second] {
+        second->setColor(QColor(0xFF, 0xF2, 0xA8));
+        second->setFontColor(QColor(0x0A, 0x2A, 0x6B));
+        second->setText(QStringLiteral("9876.5"));
+        second->moveCursor(QTextCursor::End);
+    });
+    QObject::connect(passOn, &TxEdit::entered, passOn, [first] { first->setFocus(); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    ASSERT_NE(first->editor(), nullptr);
+
+    second->setFocus();
+    QTextEdit *editor = second->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("9876.5"));
+    EXPECT_EQ(second->textCursor().position(), 6);
+    EXPECT_EQ(editor->palette().color(QPalette::Base), QColor(0xFF, 0xF2, 0xA8));
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(0x0A, 0x2A, 0x6B));
+    const QTextFrameFormat frame = editor->document()->rootFrame()->frameFormat();
+    EXPECT_EQ(frame.rightMargin(), 2) << "this cell's side air, not the last cell's margin of 6";
+    QTest::keyClicks(second, QStringLiteral("1"));
+    EXPECT_EQ(second->text(), QStringLiteral("9876.51"));
+
+    passOn->setFocus();
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(passOn->editor(), nullptr);
+    ASSERT_NE(first->editor(), nullptr);
+    EXPECT_EQ(first->text(), QStringLiteral("1,234.5"));
 }
 
 // The input method talks to the cell: its composed text lands in the cell, it finds the caret
