@@ -1,23 +1,21 @@
 #include "ui/controls/xcombobox.h"
 
+#include "ui/controls/controlpictures.h"
 #include "ui/controls/controltypes.h"
-
-#include "ui/controls/listdropbutton.h"
 #include "ui/controls/xinplacelist.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace velmora {
 
-TxComboBox::TxComboBox(QWidget *parent) : QLineEdit(parent), FButton(new ListDropButton(this))
+TxComboBox::TxComboBox(QWidget *parent) : QLineEdit(parent)
 {
     setFrame(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(FButton, &QAbstractButton::clicked, this, &TxComboBox::ButtonClick);
     connect(this, &QLineEdit::textChanged, this, &TxComboBox::changed);
     setStyle(cxsDropDown);
-    placeButton();
     SetEditRect();
 }
 
@@ -118,7 +116,6 @@ void TxComboBox::setMargin(int margin)
 void TxComboBox::setCtl3D(bool on)
 {
     m_ctl3D = on;
-    placeButton();
     SetEditRect();
 }
 
@@ -182,12 +179,41 @@ void TxComboBox::SetEditRect()
     update();
 }
 
-void TxComboBox::placeButton()
+QRect TxComboBox::buttonRect() const
 {
     if (m_ctl3D)
-        FButton->setGeometry(width() - ButtonWidth - 4, 0, ButtonWidth, height() - 4);
-    else
-        FButton->setGeometry(width() - ButtonWidth, 1, ButtonWidth, height() - 2);
+        return QRect(width() - ButtonWidth - 4, 0, ButtonWidth, height() - 4);
+    return QRect(width() - ButtonWidth, 1, ButtonWidth, height() - 2);
+}
+
+void TxComboBox::paintButton(QPainter &painter) const
+{
+    const QRect button = buttonRect();
+    painter.setClipRect(button);
+    painter.fillRect(button, palette().color(m_buttonDown ? QPalette::Midlight : QPalette::Button));
+    const QPixmap glyph = listButtonGlyph(isEnabled());
+    QPoint at = button.center() - QPoint(glyph.width() / 2 - 1, glyph.height() / 2 - 1);
+    if (m_buttonDown)
+        at += QPoint(1, 1);
+    painter.drawPixmap(at, glyph);
+}
+
+void TxComboBox::setButtonDown(bool down)
+{
+    if (m_buttonDown == down)
+        return;
+    m_buttonDown = down;
+    update(buttonRect());
+}
+
+// A left press on the drop button is the button's, down to its release.
+bool TxComboBox::pressButton(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton || !buttonRect().contains(event.position().toPoint()))
+        return false;
+    m_buttonPressed = true;
+    setButtonDown(true);
+    return true;
 }
 
 void TxComboBox::sizeRows()
@@ -269,8 +295,46 @@ void TxComboBox::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TxComboBox::mousePressEvent(QMouseEvent *event)
+{
+    if (pressButton(*event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+// A second press in quick succession is one more press of the button, never a word selection.
+void TxComboBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (pressButton(*event)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TxComboBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_buttonPressed) {
+        setButtonDown(buttonRect().contains(event->position().toPoint()));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
 void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_buttonPressed && event->button() == Qt::LeftButton) {
+        m_buttonPressed = false;
+        const bool onButton = m_buttonDown;
+        setButtonDown(false);
+        event->accept();
+        if (onButton)
+            ButtonClick();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (!isTap(*event, rect()))
         return;
@@ -294,8 +358,14 @@ void TxComboBox::focusOutEvent(QFocusEvent *event)
 void TxComboBox::resizeEvent(QResizeEvent *event)
 {
     QLineEdit::resizeEvent(event);
-    placeButton();
     SetEditRect();
+}
+
+void TxComboBox::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    paintButton(painter);
 }
 
 void TxComboBox::hideEvent(QHideEvent *event)
@@ -306,8 +376,11 @@ void TxComboBox::hideEvent(QHideEvent *event)
 
 void TxComboBox::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
         HideList();
+        m_buttonPressed = false;
+        m_buttonDown = false;
+    }
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         if (FxInPlaceList)

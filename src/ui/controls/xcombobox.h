@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class ListDropButton;
 class TxInPlaceList;
 
 // A list cell: a one-line edit with a drop button at its right edge and its own drop-down list
@@ -19,7 +18,10 @@ class TxInPlaceList;
 // setting it never changes the text.
 //
 // A screen holds many list cells and few are ever opened, so the drop-down list window is made on
-// first need (opening it, or asking for it); until then the cell keeps its rows and selection.
+// first need (opening it, or asking for it); until then the cell keeps its rows and selection. The
+// drop button is no widget of its own either: the combo box paints it over its right edge (flat,
+// its glyph faded while disabled, sunk while held down) and takes its presses itself, so the
+// button never takes the focus and a tap on it never reaches the edit.
 class TxComboBox : public QLineEdit
 {
     Q_OBJECT
@@ -62,7 +64,8 @@ public:
     QRect editRect() const { return m_editRect; }
     // The drop-down list window, made if it does not exist yet.
     TxInPlaceList *list() const;
-    ListDropButton *button() const { return FButton; }
+    // Where the drop button lies, in the combo box's coordinates.
+    QRect buttonRect() const;
     bool isListVisible() const;
 
     void DropDown(); // shows the list when hidden, hides it when shown
@@ -81,7 +84,11 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -91,11 +98,16 @@ protected:
 private:
     void SetEditRect();
     void ButtonClick();
-    void placeButton();
+    void paintButton(QPainter &painter) const;
+    bool pressButton(const QMouseEvent &event);
+    void setButtonDown(bool down);
     void sizeRows();
     TxInPlaceList *ensureList();
 
-    ListDropButton *FButton;
+    // A press began on the drop button and its release is the button's; it shows sunk while the
+    // finger stays on it.
+    bool m_buttonPressed = false;
+    bool m_buttonDown = false;
     TxInPlaceList *FxInPlaceList = nullptr;
     // Rows and selection while there is no list window.
     QStringList m_items;

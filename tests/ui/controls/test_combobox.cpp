@@ -2,7 +2,6 @@
 // rules that keep the list and the text apart.
 
 #include "pixels.h"
-#include "ui/controls/listdropbutton.h"
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xinplacelist.h"
 
@@ -137,9 +136,34 @@ TEST(ComboList, TapOnAChoiceOnlyComboTogglesTheList)
     EXPECT_FALSE(editable.combo->isReadOnly());
     QTest::mouseClick(editable.combo, Qt::LeftButton, {}, QPoint(20, 15));
     EXPECT_FALSE(editable.combo->isListVisible()) << "an editable combo opens by its button";
-    QTest::mouseClick(editable.combo->button(), Qt::LeftButton);
+    editable.combo->setText(QStringLiteral("abc"));
+    editable.combo->setCursorPosition(1);
+    QTest::mouseClick(editable.combo, Qt::LeftButton, {}, editable.combo->buttonRect().center());
     EXPECT_TRUE(editable.combo->isListVisible());
     EXPECT_TRUE(editable.combo->hasFocus());
+    EXPECT_EQ(editable.combo->cursorPosition(), 1) << "a tap on the button leaves the caret";
+}
+
+// The drop button sinks while the finger holds it and opens the list only when released on it.
+TEST(ComboList, ButtonOpensOnlyWhenReleasedOnIt)
+{
+    Form form(10, cxsDropDown);
+    form.combo->setText(QStringLiteral("abc def"));
+    const QRect button = form.combo->buttonRect();
+    const QImage up = form.combo->grab(button).toImage();
+    QTest::mousePress(form.combo, Qt::LeftButton, {}, button.center());
+    EXPECT_NE(form.combo->grab(button).toImage(), up) << "held down it looks sunk";
+    QMouseEvent away(QEvent::MouseMove, QPointF(20, 15), form.combo->mapToGlobal(QPointF(20, 15)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(form.combo, &away);
+    EXPECT_EQ(form.combo->grab(button).toImage(), up) << "slid off it comes up again";
+    QTest::mouseRelease(form.combo, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_FALSE(form.combo->isListVisible());
+    EXPECT_TRUE(form.combo->selectedText().isEmpty()) << "the slide selected no text";
+
+    QTest::mouseDClick(form.combo, Qt::LeftButton, {}, button.center());
+    EXPECT_FALSE(form.combo->isListVisible()) << "a double tap is two presses of the button";
+    EXPECT_TRUE(form.combo->selectedText().isEmpty()) << "and selects no word";
 }
 
 TEST(ComboList, EscapeEnableAndVisibleChangesHideTheList)
@@ -150,10 +174,12 @@ TEST(ComboList, EscapeEnableAndVisibleChangesHideTheList)
     QTest::keyClick(form.combo, Qt::Key_Escape);
     EXPECT_FALSE(form.combo->isListVisible());
 
+    const QImage enabledButton = form.combo->grab(form.combo->buttonRect()).toImage();
     form.combo->ShowList();
     form.combo->setEnabled(false);
     EXPECT_FALSE(form.combo->isListVisible());
-    EXPECT_FALSE(form.combo->button()->isEnabled());
+    EXPECT_NE(form.combo->grab(form.combo->buttonRect()).toImage(), enabledButton)
+        << "the glyph fades";
     form.combo->setEnabled(true);
 
     form.combo->DropDown();
@@ -246,7 +272,7 @@ TEST(ComboParts, ButtonAtTheRightEdgeAndTextLeftOfIt)
         form.combo->resize(200, c.height);
         form.combo->setVLayout(c.layout);
         const int fh = form.combo->fontHeight();
-        EXPECT_EQ(form.combo->button()->geometry(), QRect(180, 1, 20, c.height - 2));
+        EXPECT_EQ(form.combo->buttonRect(), QRect(180, 1, 20, c.height - 2));
         EXPECT_EQ(form.combo->editRect().right(), 200 - 20 - 2 - 1);
         const int top = c.layout == cxbvTop      ? 4
                         : c.layout == cxbvCenter ? (c.height - fh) / 2
