@@ -153,9 +153,11 @@ private:
                 return false;
             }
             // What waits undecoded is at most a chunk still arriving, itself within the bound.
+            // Bytes after the last chunk are not the answer's: they are left unread however they
+            // arrive.
             if (m_answer->body.size() > m_bounds.maxBodyBytes ||
-                m_answer->body.size() + m_raw.size() >
-                    m_bounds.maxBodyBytes + m_bounds.maxHeaderBytes)
+                (!m_complete && m_answer->body.size() + m_raw.size() >
+                                    m_bounds.maxBodyBytes + m_bounds.maxHeaderBytes))
                 return tooLong();
             return true;
         }

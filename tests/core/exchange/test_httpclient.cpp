@@ -53,6 +53,10 @@ TEST(HttpAnswerReader, LengthChunksCloseAndBounds)
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n20\r\n" + QByteArray(32, 'a') +
              "\r\n1\r\nb\r\n",
          false, "", "32"},
+        {"bytes after the last chunk are not the answer's",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n\r\n" +
+             QByteArray(200, 'x'),
+         false, "a"},
         {"broken chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false,
          "", "チャンク"},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, "", "切れ"},
