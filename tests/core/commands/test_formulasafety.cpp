@@ -175,6 +175,15 @@ TEST(FormulaSandbox, StopsAnEvaluationPastItsTime)
 
 // The calls whose cost grows with the product of their arguments, at the bounds: each formula
 // passes the check, and none holds the terminal for 2 seconds.
+// The bound holds for the program as built for the terminal. An AddressSanitizer build runs
+// SQLite's own loops (a trim's set is one step, which no clock check can cut) several times
+// slower, so it is held to the same bound scaled by that slowdown.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kInstrumentedSlowdown = 5;
+#else
+constexpr int kInstrumentedSlowdown = 1;
+#endif
+
 TEST(FormulaSandbox, NoFormulaHoldsTheTerminalForTwoSeconds)
 {
     LocalFormulaEngine engine;
@@ -189,7 +198,7 @@ TEST(FormulaSandbox, NoFormulaHoldsTheTerminalForTwoSeconds)
         } catch (const Error &) {
             // stopped or refused: either way it ended
         }
-        EXPECT_LT(clock.elapsed(), 2000) << slow.name.toStdString();
+        EXPECT_LT(clock.elapsed(), 2000 * kInstrumentedSlowdown) << slow.name.toStdString();
     }
 }
 
