@@ -19,7 +19,12 @@ using namespace velmora;
 
 namespace {
 
-constexpr qint64 kBoundMs = 2000;
+// The terminal's bound is 2 s (test_formulasafety and bench/formulabound hold the release build
+// to it). This build runs under ASan and UBSan, which make one long SQLite step (a trim over a
+// long set, which no clock check can cut) several times slower: it is held to the bound scaled
+// by that slowdown, which still catches a formula that escapes the bound.
+constexpr qint64 kInstrumentedSlowdown = 5;
+constexpr qint64 kBoundMs = 2000 * kInstrumentedSlowdown;
 
 // SQLite's words for a formula the check should have refused.
 const char *const kMisreadings[] = {"no such column", "no such table", "no such function",
