@@ -144,20 +144,21 @@ private:
             m_raw.clear();
             return m_answer->body.size() <= m_bounds.maxBodyBytes || tooLong();
         case BodyKind::Chunked: {
-            qsizetype consumed = 0;
-            bool broken = false;
-            m_complete = decodeChunks(m_raw, m_answer->body, consumed, broken);
-            m_raw.remove(0, consumed);
-            if (broken) {
+            ChunkProgress progress;
+            m_complete = decodeChunks(m_raw, m_answer->body, m_bounds.maxHeaderBytes, progress);
+            m_raw.remove(0, progress.consumed);
+            if (progress.broken) {
                 fail(QStringLiteral("チャンク形式の応答が壊れています"));
                 return false;
             }
-            // What waits undecoded is at most a chunk still arriving, itself within the bound.
-            // Bytes after the last chunk are not the answer's: they are left unread however they
-            // arrive.
-            if (m_answer->body.size() > m_bounds.maxBodyBytes ||
-                (!m_complete && m_answer->body.size() + m_raw.size() >
-                                    m_bounds.maxBodyBytes + m_bounds.maxHeaderBytes))
+            if (progress.lineTooLong) {
+                fail(QStringLiteral("応答ヘッダーが %1 バイトを超えました")
+                         .arg(m_bounds.maxHeaderBytes));
+                return false;
+            }
+            // Judged by what the chunks announce, not by what has arrived so far: bytes after
+            // the last chunk are not the answer's, however they arrive.
+            if (m_answer->body.size() + progress.awaited > m_bounds.maxBodyBytes)
                 return tooLong();
             return true;
         }
@@ -222,14 +223,22 @@ std::optional<ExchangeAnswer> parseHttpHead(const QByteArray &head)
     return answer;
 }
 
-bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype &consumed, bool &broken)
+bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype maxLineBytes,
+                  ChunkProgress &progress)
 {
-    consumed = 0;
-    broken = false;
+    progress = ChunkProgress{};
+    qsizetype &consumed = progress.consumed;
     while (true) {
         const qsizetype lineEnd = raw.indexOf("\r\n", consumed);
-        if (lineEnd < 0)
+        if (lineEnd < 0) {
+            // The line is at least this long, less a "\r" of its end already here.
+            progress.lineTooLong = raw.size() - consumed - 1 > maxLineBytes;
             return false;
+        }
+        if (lineEnd - consumed > maxLineBytes) {
+            progress.lineTooLong = true;
+            return false;
+        }
         QByteArray sizeText = raw.mid(consumed, lineEnd - consumed);
         if (const qsizetype extension = sizeText.indexOf(';'); extension >= 0)
             sizeText.truncate(extension); // chunk extensions are not used
@@ -237,19 +246,24 @@ bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype &consumed, 
         bool ok = false;
         const qint64 size = sizeText.toLongLong(&ok, 16);
         if (!ok || size < 0 || size > (qint64(1) << 40)) {
-            broken = true;
+            progress.broken = true;
             return false;
         }
         if (size == 0) {
             // The last chunk; trailer lines, if any, end with an empty line.
             const qsizetype end = raw.indexOf("\r\n\r\n", lineEnd);
-            if (end < 0)
+            // The trailer is at least this long, less up to three bytes of its end.
+            const qsizetype trailer = end < 0 ? raw.size() - lineEnd - 3 : end - lineEnd;
+            progress.lineTooLong = trailer > maxLineBytes;
+            if (end < 0 || progress.lineTooLong)
                 return false;
             consumed = end + 4;
             return true;
         }
-        if (raw.size() < lineEnd + 2 + size + 2)
+        if (raw.size() < lineEnd + 2 + size + 2) {
+            progress.awaited = size;
             return false;
+        }
         body += raw.mid(lineEnd + 2, size);
         consumed = lineEnd + 2 + size + 2;
     }

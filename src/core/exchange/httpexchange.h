@@ -47,8 +47,19 @@ std::optional<ExchangeAnswer> readHttpAnswer(const QList<QByteArray> &pieces, bo
 // HTTP.
 std::optional<ExchangeAnswer> parseHttpHead(const QByteArray &head);
 
-// Decodes a chunked body as far as it is complete. Returns true once the last chunk has come;
-// `consumed` tells how many bytes of `raw` were used.
-bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype &consumed, bool &broken);
+// How far a chunked body could be decoded.
+struct ChunkProgress {
+    qsizetype consumed = 0; // bytes of `raw` used
+    qint64 awaited = 0;     // the size of a chunk whose data is still arriving
+    bool broken = false;    // a size that is not a number
+    // A chunk's size line or the trailer is longer than the line bound; said as soon as the
+    // bytes so far prove it, so that it does not matter how the bytes arrive.
+    bool lineTooLong = false;
+};
+
+// Decodes a chunked body as far as it is complete. Returns true once the last chunk and its
+// trailer have come.
+bool decodeChunks(const QByteArray &raw, QByteArray &body, qsizetype maxLineBytes,
+                  ChunkProgress &progress);
 
 } // namespace velmora

@@ -57,6 +57,14 @@ TEST(HttpAnswerReader, LengthChunksCloseAndBounds)
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n\r\n" +
              QByteArray(200, 'x'),
          false, "a"},
+        {"a trailer over the header bound",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\nT: " +
+             QByteArray(80, 't') + "\r\n\r\n",
+         false, "", "ヘッダー"},
+        {"a chunk line over the header bound",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;" + QByteArray(80, 'e') +
+             "\r\na\r\n0\r\n\r\n",
+         false, "", "ヘッダー"},
         {"broken chunk size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false,
          "", "チャンク"},
         {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc", true, "", "切れ"},
