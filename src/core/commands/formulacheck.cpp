@@ -186,6 +186,10 @@ private:
         } else if (word == u"in" && nextAfterBlanks() != u'(') {
             // SQLite reads a name after IN as a table.
             refuse(word);
+        } else if ((word == u"true" || word == u"false" || word == u"null") &&
+                   nextAfterBlanks() == u'(') {
+            // SQLite reads a literal followed by "(" as the call of a function of that name.
+            refuse(word);
         } else {
             checkCaseWord(word);
         }

@@ -44,6 +44,8 @@ TEST(FormulaCheck, ReadsAFormulaAsEachEngineDoes)
         {u"abs$x(1)"_s, false, false},
         // a string or name where the engine reads a table or function
         {u"1 in 'sqlite_master'"_s, false, false},
+        {u"false() + true (1) + null(2)"_s, false, false},
+        {u"NOT (TRUE) + (FALSE) + (NULL)"_s, true, true},
         {uR"~('json_each'('[1]'))~"_s, false, false},
         {uR"~("load_extension"('x'))~"_s, false, false},
         {u"`abs`(1)"_s, false, false},
