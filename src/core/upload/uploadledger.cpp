@@ -1,5 +1,7 @@
 #include "core/upload/uploadledger.h"
 
+#include "core/records/recordcolumns.h"
+
 namespace velmora {
 namespace {
 
@@ -15,14 +17,26 @@ QString timeOf(const QDateTime &when)
     return when.toString(QStringLiteral("HH:mm:ss"));
 }
 
-int markRecords(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QDateTime &when)
+// The update that marks one row of `table` sent: by its ID, only while it is unsent and, for the
+// columns a later write changes, still holds the values sent (compared as stored: "is" also
+// matches NULL with NULL). History rows never change once written, so only their ID is compared.
+QString markSql(const RecordTable &table)
 {
-    // The values a write changes, compared as stored ("is" also matches NULL with NULL).
-    SqliteStatement update = db.prepare(QStringLiteral(
-        "update vmData set StsSend1='1',DateSent=?1,TimeSent=?2 where rowid=?3 and StsSend1='0' "
-        "and Dat is ?4 and DataDef is ?5 and DataFmt is ?6 and ParamId is ?7 and Param is ?8 "
-        "and DevID is ?9 and PsnEnt is ?10 and DateEnt is ?11 and TimeEnt is ?12 "
-        "and RsnCode is ?13;"));
+    QString sql = QStringLiteral("update %1 set StsSend1='1',DateSent=?1,TimeSent=?2 where %2=?3 "
+                                 "and StsSend1='0'")
+                      .arg(table.name, table.rowId);
+    int parameter = 4;
+    for (const RecordColumn &c : table.columns) {
+        if (c.sent && !c.keptOnRewrite)
+            sql += QStringLiteral(" and %1 is ?%2").arg(c.name).arg(parameter++);
+    }
+    return sql + u';';
+}
+
+int markRows(SqliteDatabase &db, const RecordTable &table, const std::vector<UploadRow> &rows,
+             const QDateTime &when)
+{
+    SqliteStatement update = db.prepare(markSql(table));
     // Made once: the lock is held while the rows are marked.
     const QString date = dateOf(when);
     const QString time = timeOf(when);
@@ -33,25 +47,6 @@ int markRecords(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QD
         update.bind(3, row.id);
         for (std::size_t g = 0; g < row.guard.size(); ++g)
             update.bind(static_cast<int>(g + 4), row.guard[g]);
-        update.run();
-        marked += db.changes();
-        update.reset();
-    }
-    return marked;
-}
-
-int markAudit(SqliteDatabase &db, const std::vector<UploadRow> &rows, const QDateTime &when)
-{
-    // History rows never change once written.
-    SqliteStatement update = db.prepare(QStringLiteral(
-        "update vmAudit set StsSend1='1',DateSent=?1,TimeSent=?2 where Seq=?3 and StsSend1='0';"));
-    const QString date = dateOf(when);
-    const QString time = timeOf(when);
-    int marked = 0;
-    for (const UploadRow &row : rows) {
-        update.bind(1, date);
-        update.bind(2, time);
-        update.bind(3, row.id);
         update.run();
         marked += db.changes();
         update.reset();
@@ -94,7 +89,8 @@ int UploadLedger::markSent(const UploadBatch &batch, const QDateTime &when)
 {
     int marked = 0;
     write([&] {
-        marked = markRecords(m_db, batch.records, when) + markAudit(m_db, batch.audit, when);
+        marked = markRows(m_db, recordTable(), batch.records, when) +
+                 markRows(m_db, auditTable(), batch.audit, when);
     });
     return marked;
 }
