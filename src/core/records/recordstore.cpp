@@ -3,6 +3,7 @@
 #include "core/model/entrymodel.h"
 #include "core/records/recordcolumns.h"
 #include "core/records/recordschema.h"
+#include "core/records/writegate.h"
 
 #include <QDateTime>
 #include <QSysInfo>
@@ -155,6 +156,8 @@ void RecordStore::write(int row, int column, int paramId, const QString &param,
     const QString key = m_model.askKeyValue();
     if (key.isEmpty())
         return;
+    // Announced to the uploader of this program, which gives way: its steps end and wait.
+    const WriteGate::Commit turn(WriteGate::program());
     try {
         // The value and its history row are committed together or not at all; the commit is
         // the one flush to the disk a write costs.

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -85,11 +86,6 @@ struct Uploader::Sent {
     static Sent failed(const QString &why) { return {false, 0, 0, why}; }
 };
 
-Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
-                   UploadTarget target)
-    : m_db(db), m_transport(transport), m_signer(signer), m_target(std::move(target)), m_ledger(db)
-{}
-
 // The uploader's writes only mark rows sent and keep its own state, and each of them can be
 // lost and done again: a lost mark sends its rows once more, and the server replaces its copy
 // (records by their whole key, history rows by their AuditID), so nothing is stored twice. Its
@@ -102,10 +98,47 @@ void Uploader::prepareConnection(SqliteDatabase &db)
     SqliteStatement mode = db.prepare(QStringLiteral("PRAGMA journal_mode;"));
     if (mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         db.exec(QStringLiteral("PRAGMA synchronous=NORMAL;"));
-    // While it uploads, its own commits fold the log back into the file (a checkpoint, with
-    // its flushes) long before a commit of the worker's reaches the threshold of 1,000 pages
-    // and would do it; a resting uploader leaves the worker's connection its usual bound.
-    db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1;").arg(CheckpointPages));
+}
+
+// The uploader's commits leave the log to grow (a checkpoint in a commit would run inside a
+// step, with the worker's commit waiting for it); between batches it writes the log back into
+// vm.db itself, long before a commit of the worker's would reach the threshold of 1,000 pages and
+// do it. The worker's connection keeps that threshold, so the log cannot grow without bound.
+Uploader::Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
+                   UploadTarget target)
+    : m_db(db), m_transport(transport), m_signer(signer), m_target(std::move(target)), m_ledger(db)
+{
+    sqlite3_wal_hook(
+        m_db.handle(),
+        [](void *frames, sqlite3 *, const char *, int logFrames) {
+            *static_cast<int *>(frames) = logFrames;
+            return SQLITE_OK;
+        },
+        &m_logFrames);
+}
+
+Uploader::~Uploader()
+{
+    sqlite3_wal_autocheckpoint(m_db.handle(), DefaultCheckpointPages);
+}
+
+// A passive checkpoint neither waits for nor blocks a writer; it starts once no commit of the
+// worker's is in progress, so that the two share the disk as little as they can.
+void Uploader::writeBackLogIfDue()
+{
+    if (m_logFrames < m_target.checkpointPages)
+        return;
+    m_gate.waitForNoCommit();
+    m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE);"));
+    m_logFrames = 0;
+}
+
+// The log is written back just before a batch is marked, so that the first commit after it,
+// which starts the log anew and flushes its header, is one of the uploader's own.
+int Uploader::markSent(const UploadBatch &batch, const QDateTime &when)
+{
+    writeBackLogIfDue();
+    return m_ledger.markSent(batch, when);
 }
 
 // Ten steps of niceness below the program leave the uploader a tenth of what the screen's
@@ -169,7 +202,7 @@ Uploader::Sent Uploader::send(const UploadBatch &batch)
     }
     const QByteArray code = payload(answer.body);
     if (code == "C")
-        return {true, m_ledger.markSent(batch, QDateTime::currentDateTime()), 0, {}};
+        return {true, markSent(batch, QDateTime::currentDateTime()), 0, {}};
     if (code.startsWith('R'))
         return setAsideListed(batch, QString::fromUtf8(code.mid(1)));
     if (code == "E")
@@ -237,7 +270,7 @@ Uploader::Sent Uploader::setAsideListed(const UploadBatch &batch, const QString 
             stored.audit.push_back(batch.audit[i]);
     const QDateTime now = QDateTime::currentDateTime();
     m_ledger.setAside(refused[0], refused[1], now);
-    return {true, m_ledger.markSent(stored, now), int(refused[0].size() + refused[1].size()), {}};
+    return {true, markSent(stored, now), int(refused[0].size() + refused[1].size()), {}};
 }
 
 // Sends the pictures the batch's records name that the server does not have yet, and notes

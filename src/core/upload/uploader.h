@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/writegate.h"
 #include "core/upload/uploadledger.h"
 #include "core/upload/uploadsigner.h"
 
@@ -37,6 +38,10 @@ struct UploadTarget {
     int batchRows = 200;   // of each table per request
     // Form body of a request. PHP takes 8 MB by default and nginx 1 MB: a batch stays below both.
     qint64 batchBytes = 1000000;
+    // Pages of the write-ahead log after which the uploader writes it back into the file,
+    // between batches: well below the threshold of 1,000 at which a commit of the worker's
+    // would do it.
+    int checkpointPages = 200;
 };
 
 // Sends the unsent rows of vmData and vmAudit to the upload script in signed requests, each
@@ -49,11 +54,15 @@ class Uploader
 public:
     Uploader(SqliteDatabase &db, UploadTransport &transport, UploadSigner &signer,
              UploadTarget target = {});
+    ~Uploader();
+    Uploader(const Uploader &) = delete;
+    Uploader &operator=(const Uploader &) = delete;
 
     // Sets up the uploader's own connection (never one the records are written through).
     static void prepareConnection(SqliteDatabase &db);
-    // Pages of the write-ahead log after which the uploader's commit writes it back.
-    static constexpr int CheckpointPages = 200;
+    // SQLite's own threshold for writing the log back, which the worker's connection keeps
+    // (and the uploader's gets back when the uploader goes).
+    static constexpr int DefaultCheckpointPages = 1000;
     // Lowers the priority of the calling thread, the uploader's own: its reading, encoding and
     // signing give way to the screen's thread whenever both want the processor.
     static void lowerThreadPriority();
@@ -79,12 +88,16 @@ private:
     Sent setAsideAll(const UploadBatch &batch, const QString &reason);
     Sent setAsideListed(const UploadBatch &batch, const QString &answer);
     QString sendPictures(UploadBatch &batch, int &refused);
+    void writeBackLogIfDue();
+    int markSent(const UploadBatch &batch, const QDateTime &when);
 
     SqliteDatabase &m_db;
     UploadTransport &m_transport;
     UploadSigner &m_signer;
     UploadTarget m_target;
     UploadLedger m_ledger;
+    WriteGate &m_gate = WriteGate::program();
+    int m_logFrames = 0; // pages in the write-ahead log after the uploader's last commit
 };
 
 } // namespace velmora

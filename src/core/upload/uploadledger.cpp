@@ -33,26 +33,33 @@ QString markSql(const RecordTable &table)
     return sql + u';';
 }
 
-int markRows(SqliteDatabase &db, const RecordTable &table, const std::vector<UploadRow> &rows,
-             const QDateTime &when)
+// Marks rows of one table sent, one update a row, the statement made once.
+class RowMarker
 {
-    SqliteStatement update = db.prepare(markSql(table));
-    // Made once: the lock is held while the rows are marked.
-    const QString date = dateOf(when);
-    const QString time = timeOf(when);
-    int marked = 0;
-    for (const UploadRow &row : rows) {
-        update.bind(1, date);
-        update.bind(2, time);
-        update.bind(3, row.id);
+public:
+    RowMarker(SqliteDatabase &db, const RecordTable &table, const QDateTime &when)
+        : m_db(db), m_update(db.prepare(markSql(table))), m_date(dateOf(when)), m_time(timeOf(when))
+    {}
+
+    // 1 when the row was marked, 0 when it was written again since it was read (or is gone).
+    int mark(const UploadRow &row)
+    {
+        const SqliteStatement::Use use(m_update);
+        m_update.bind(1, m_date);
+        m_update.bind(2, m_time);
+        m_update.bind(3, row.id);
         for (std::size_t g = 0; g < row.guard.size(); ++g)
-            update.bind(static_cast<int>(g + 4), row.guard[g]);
-        update.run();
-        marked += db.changes();
-        update.reset();
+            m_update.bind(static_cast<int>(g + 4), row.guard[g]);
+        m_update.run();
+        return m_db.changes();
     }
-    return marked;
-}
+
+private:
+    SqliteDatabase &m_db;
+    SqliteStatement m_update;
+    const QString m_date;
+    const QString m_time;
+};
 
 void insertRefused(SqliteDatabase &db, const QString &table,
                    const std::vector<std::pair<const UploadRow *, QString>> &rows,
@@ -75,6 +82,7 @@ void insertRefused(SqliteDatabase &db, const QString &table,
 
 template <typename F> void UploadLedger::write(F &&change)
 {
+    const WriteGate::Step step(m_gate);
     m_db.exec(QStringLiteral("begin immediate"));
     try {
         change();
@@ -85,13 +93,28 @@ template <typename F> void UploadLedger::write(F &&change)
     }
 }
 
+// Marks in steps of one transaction each: a step goes on while no commit of the worker's waits
+// and ends after the row in hand when one does, so that the commit waits for one row's update
+// and a commit without a flush, never for the whole batch. Each row is marked on its own terms
+// (its ID and the values sent), so a batch marked in several steps is marked exactly as in one.
 int UploadLedger::markSent(const UploadBatch &batch, const QDateTime &when)
 {
+    RowMarker records(m_db, recordTable(), when);
+    RowMarker audit(m_db, auditTable(), when);
+    const std::size_t total = batch.records.size() + batch.audit.size();
+    const auto markRow = [&](std::size_t i) {
+        return i < batch.records.size() ? records.mark(batch.records[i])
+                                        : audit.mark(batch.audit[i - batch.records.size()]);
+    };
     int marked = 0;
-    write([&] {
-        marked = markRows(m_db, recordTable(), batch.records, when) +
-                 markRows(m_db, auditTable(), batch.audit, when);
-    });
+    std::size_t next = 0;
+    while (next < total) {
+        write([&] {
+            do
+                marked += markRow(next++);
+            while (next < total && !m_gate.commitWaiting());
+        });
+    }
     return marked;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/writegate.h"
 #include "core/upload/uploadbatch.h"
 
 #include <QDateTime>
@@ -13,8 +14,9 @@ struct RefusedRows {
 };
 
 // The upload's bookkeeping in vm.db: which rows are sent, which the server refused (and why),
-// which pictures it has, and when the last upload succeeded. Every change is one short write
-// transaction that touches only the rows it names, found by their IDs.
+// which pictures it has, and when the last upload succeeded. Every change is a short write
+// transaction that touches only the rows it names, found by their IDs, and gives way to the
+// worker's commits (WriteGate).
 class UploadLedger
 {
 public:
@@ -39,10 +41,12 @@ public:
     void notePictureSent(const QString &sha256, const QDateTime &when);
 
 private:
-    // Runs `change` in one immediate transaction.
+    // Runs `change` in one immediate transaction, as a step that gives way to the worker's
+    // commits.
     template <typename F> void write(F &&change);
 
     SqliteDatabase &m_db;
+    WriteGate &m_gate = WriteGate::program();
 };
 
 // The number of records (document, version, key and screen) with a row not yet sent.

@@ -53,8 +53,9 @@ int writeAndUploadUntilThePowerGoes(const QString &path, int first,
         Uploader::prepareConnection(uploaderDb);
         // Checkpoints every few writes on both connections, so cuts land inside them too.
         storeDb.exec(u"PRAGMA wal_autocheckpoint=16;"_s);
-        uploaderDb.exec(u"PRAGMA wal_autocheckpoint=16;"_s);
-        Uploader uploader(uploaderDb, transport, signer);
+        UploadTarget target;
+        target.checkpointPages = 16;
+        Uploader uploader(uploaderDb, transport, signer, target);
         for (;; ++i) {
             stream::write(store, model, i);
             onDisk[stream::cellOf(i)] = i;

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QMessageAuthenticationCode>
 #include <QProcess>
@@ -244,14 +245,61 @@ TEST_F(UploaderTest, OnlyTheUploadersOwnConnectionSkipsTheFlushAndOnlyInTheWrite
     Uploader::prepareConnection(uploaderDb);
     EXPECT_EQ(setting(uploaderDb, u"synchronous"_s), 1); // NORMAL
     EXPECT_EQ(setting(db, u"synchronous"_s), 2); // FULL: the worker's commits still reach the disk
-    // While uploading, the uploader writes the log back before the worker's commits would.
-    EXPECT_LT(setting(uploaderDb, u"wal_autocheckpoint"_s), setting(db, u"wal_autocheckpoint"_s));
-    EXPECT_GT(setting(uploaderDb, u"wal_autocheckpoint"_s), 0);
+    {
+        // An uploader's commits never write the log back (the worker's commit would wait for
+        // it); it does so between its batches.
+        FakeUploadTransport transport(
+            [](const QByteArray &) { return FakeUploadTransport::confirmed(); });
+        UploadSigner signer(u"T-07"_s, UploadKey::read(keyFile()));
+        const Uploader uploader(uploaderDb, transport, signer, target());
+        EXPECT_EQ(setting(uploaderDb, u"wal_autocheckpoint"_s), 0);
+    }
+    EXPECT_EQ(setting(uploaderDb, u"wal_autocheckpoint"_s), setting(db, u"wal_autocheckpoint"_s));
     // In a rollback journal a commit without its flush could break the file at a power cut.
     SqliteDatabase rollback(dir.filePath(u"rollback.db"_s));
     rollback.exec(u"PRAGMA journal_mode=DELETE;"_s);
     Uploader::prepareConnection(rollback);
     EXPECT_EQ(setting(rollback, u"synchronous"_s), 2);
+}
+
+TEST_F(UploaderTest, ACommitMadeWhileABatchIsMarkedWaitsForOneRowNotForTheBatch)
+{
+    commitRows(200);
+    // Each record's mark naps on the uploader's connection: the batch's 200 take a second.
+    std::atomic<int> marked{0};
+    sqlite3_create_function(
+        uploaderDb.handle(), "test_nap", 0, SQLITE_UTF8, &marked,
+        [](sqlite3_context *context, int, sqlite3_value **) {
+            ++*static_cast<std::atomic<int> *>(sqlite3_user_data(context));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        nullptr, nullptr);
+    uploaderDb.exec(u"create temp trigger nap after update of StsSend1 on vmData "
+                    "begin select test_nap(); end;"_s);
+    FakeUploadTransport transport(
+        [](const QByteArray &) { return FakeUploadTransport::confirmed(); });
+    UploadRun run;
+    std::thread uploading([&] { run = upload(transport); });
+    while (marked < 10)
+        QThread::msleep(1);
+
+    model.grid().cell(0, 0).Data = u"NEW"_s;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NO_THROW(commit(0, 1, u"meanwhile"_s));
+    const qint64 waited = timer.elapsed();
+    const int markedBefore = marked;
+    uploading.join();
+
+    // The commit went in the middle of the batch, after a row or two, not after the batch.
+    EXPECT_LT(markedBefore, 150);
+    EXPECT_LT(waited, 200) << "ms";
+    EXPECT_EQ(stored(u"NEW"_s, u"@A"_s).value(u"Dat"_s), u"text:meanwhile"_s);
+    // The batch was marked whole all the same, and the new value went in the next one.
+    EXPECT_TRUE(run.succeeded) << run.failure.toStdString();
+    EXPECT_EQ(run.marked, 402);
+    EXPECT_EQ(sentFlags(u"vmData"_s), QString(201, u'1'));
+    EXPECT_EQ(sentFlags(u"vmAudit"_s), QString(201, u'1'));
 }
 
 // Counts what the screen would show: the wait cursor's begin and end.
