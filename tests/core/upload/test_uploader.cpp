@@ -280,8 +280,14 @@ TEST_F(UploaderTest, ACommitMadeWhileABatchIsMarkedWaitsForOneRowNotForTheBatch)
         [](const QByteArray &) { return FakeUploadTransport::confirmed(); });
     UploadRun run;
     std::thread uploading([&] { run = upload(transport); });
-    while (marked < 10)
+    QElapsedTimer started;
+    started.start();
+    while (marked < 10 && started.elapsed() < 10000)
         QThread::msleep(1);
+    if (marked < 10) {
+        uploading.join();
+        FAIL() << "the uploader never began to mark";
+    }
 
     model.grid().cell(0, 0).Data = u"NEW"_s;
     QElapsedTimer timer;
