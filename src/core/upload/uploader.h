@@ -38,9 +38,9 @@ struct UploadTarget {
     int batchRows = 200;   // of each table per request
     // Form body of a request. PHP takes 8 MB by default and nginx 1 MB: a batch stays below both.
     qint64 batchBytes = 1000000;
-    // Pages of the write-ahead log after which the uploader writes it back into the file,
-    // between batches: well below the threshold of 1,000 at which a commit of the worker's
-    // would do it.
+    // Pages of the write-ahead log after which the uploader writes it back into the file, just
+    // before it marks a batch: well below the threshold of 1,000 at which a commit of the
+    // worker's would do it.
     int checkpointPages = 200;
 };
 
