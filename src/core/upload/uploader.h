@@ -39,9 +39,11 @@ struct UploadTarget {
     // Form body of a request. PHP takes 8 MB by default and nginx 1 MB: a batch stays below both.
     qint64 batchBytes = 1000000;
     // Pages of the write-ahead log after which the uploader writes it back into the file, just
-    // before it marks a batch: well below the threshold of 1,000 at which a commit of the
-    // worker's would do it.
-    int checkpointPages = 200;
+    // before it marks a batch: below the threshold of 1,000 at which a commit of the worker's
+    // would do it, with room for what one batch's cycle adds. A checkpoint costs about the same
+    // whatever its size (its flushes), so fewer and larger ones meet fewer of the worker's
+    // commits.
+    int checkpointPages = 600;
 };
 
 // Sends the unsent rows of vmData and vmAudit to the upload script in signed requests, each
