@@ -19,13 +19,18 @@ QString NullToSp(const QVariant &value)
 
 int NullToZero(const QVariant &value)
 {
-    const QString text = trimmedText(value);
-    if (text.isEmpty())
+    return value.isNull() ? 0 : NullToZero(QStringView(value.toString()));
+}
+
+int NullToZero(QStringView text)
+{
+    const QStringView digits = text.trimmed();
+    if (digits.isEmpty())
         return 0;
     bool ok = false;
-    const int result = text.toInt(&ok);
+    const int result = digits.toInt(&ok);
     if (!ok)
-        throw Error(QStringLiteral("'%1' は整数ではありません").arg(value.toString()));
+        throw Error(QStringLiteral("'%1' は整数ではありません").arg(text));
     return result;
 }
 

@@ -23,7 +23,7 @@ DefinitionFile DefinitionFile::read(const QString &path)
     int number = 0;
     for (const QString &line : lines) {
         ++number;
-        if (!line.trimmed().isEmpty())
+        if (!QStringView(line).trimmed().isEmpty())
             result.lines.push_back({number, line});
     }
     return result;

@@ -170,4 +170,19 @@ TEST(NullConversion, NullsAndBlanksAreEmptyOrZero)
     EXPECT_THROW(NullToExtended(QVariant(u"1,5"_s)), Error);
 }
 
+// A text is read in place by the same rule, and a bad one is named as it was written.
+TEST(NullConversion, TextsFollowTheRuleOfTheirVariants)
+{
+    for (const QString &text : {QString(), u"   "_s, u"12"_s, u" -7 "_s, u"\t3"_s})
+        EXPECT_EQ(NullToZero(text), NullToZero(QVariant(text))) << text.toStdString();
+    for (const QString &text : {u"1.5"_s, u" abc"_s, u"1 2"_s}) {
+        try {
+            NullToZero(text);
+            ADD_FAILURE() << text.toStdString() << " was read";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"'"_s + text + u"'"_s)) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace
