@@ -104,7 +104,21 @@ std::vector<FieldFault> integerFieldFaults(const QStringList &fields)
     return faults;
 }
 
-TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
+namespace {
+
+// A field read from a whole text is shared with it; one seen through a view is copied out.
+QString keptText(const QString &field)
+{
+    return field;
+}
+
+QString keptText(QStringView field)
+{
+    return field.toString();
+}
+
+template <typename Fields>
+TCellAttr cellFromFields(const Fields &fields, const QString &path, int line)
 {
     if (fields.size() < DEFINITION_FIELD_COUNT) {
         throw Error(definitionErrorText(path, line,
@@ -114,9 +128,9 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
     }
     TCellAttr cell;
     for (const ColumnMap &map : kColumns) {
-        const QString &text = fields[map.column];
+        const auto &text = fields[map.column];
         if (const auto *textField = std::get_if<TextField>(&map.field)) {
-            cell.*(*textField) = text;
+            cell.*(*textField) = keptText(text);
             continue;
         }
         try {
@@ -139,11 +153,23 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
     return cell;
 }
 
+} // namespace
+
+TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
+{
+    return cellFromFields(fields, path, line);
+}
+
+TCellAttr cellFromDefinition(const QList<QStringView> &fields, const QString &path, int line)
+{
+    return cellFromFields(fields, path, line);
+}
+
 int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGrid &grid)
 {
     int loaded = 0;
     for (const DefinitionLine &line : data.lines) {
-        const QStringList fields = splitDefinitionLine(line.text);
+        const QList<QStringView> fields = definitionFields(line.text);
         if (fields.size() > DEFINITION_SCREEN_COLUMN &&
             fields[DEFINITION_SCREEN_COLUMN] != screenId)
             continue;
