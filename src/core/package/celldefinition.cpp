@@ -120,10 +120,11 @@ QString keptText(QStringView field)
 template <typename Fields>
 TCellAttr cellFromFields(const Fields &fields, const QString &path, int line)
 {
-    if (fields.size() < DEFINITION_FIELD_COUNT) {
+    const auto count = qsizetype(fields.size());
+    if (count < DEFINITION_FIELD_COUNT) {
         throw Error(definitionErrorText(path, line,
                                         QStringLiteral("項目が %1 個しかありません (%2 個必要です)")
-                                            .arg(fields.size())
+                                            .arg(count)
                                             .arg(DEFINITION_FIELD_COUNT)));
     }
     TCellAttr cell;
@@ -160,7 +161,7 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
     return cellFromFields(fields, path, line);
 }
 
-TCellAttr cellFromDefinition(const QList<QStringView> &fields, const QString &path, int line)
+TCellAttr cellFromDefinition(const std::vector<QStringView> &fields, const QString &path, int line)
 {
     return cellFromFields(fields, path, line);
 }
@@ -169,8 +170,8 @@ int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGri
 {
     int loaded = 0;
     for (const DefinitionLine &line : data.lines) {
-        const QList<QStringView> fields = definitionFields(line.text);
-        if (fields.size() > DEFINITION_SCREEN_COLUMN &&
+        const std::vector<QStringView> fields = definitionFields(line.text);
+        if (qsizetype(fields.size()) > DEFINITION_SCREEN_COLUMN &&
             fields[DEFINITION_SCREEN_COLUMN] != screenId)
             continue;
         TCellAttr cell = cellFromDefinition(fields, data.path, line.number);

@@ -53,11 +53,11 @@ QStringList splitHeaderLine(const QString &line)
 
 // The fields between the outer quotes, cut at each quote-TAB-quote and at each "~" in one pass
 // from the left (a screen's definition has thousands of lines of some 60 fields).
-QList<QStringView> definitionFields(const QString &line)
+std::vector<QStringView> definitionFields(const QString &line)
 {
     const QStringView inner =
         line.size() >= 2 ? QStringView(line).mid(1, line.size() - 2) : QStringView();
-    QList<QStringView> fields;
+    std::vector<QStringView> fields;
     fields.reserve(DEFINITION_FIELD_COUNT);
     const char16_t *const begin = inner.utf16();
     const char16_t *const end = begin + inner.size();
@@ -72,11 +72,11 @@ QList<QStringView> definitionFields(const QString &line)
             ++at;
             continue;
         }
-        fields.append(QStringView(start, at));
+        fields.emplace_back(start, at);
         at += separator;
         start = at;
     }
-    fields.append(QStringView(start, end));
+    fields.emplace_back(start, end);
     return fields;
 }
 
@@ -84,7 +84,7 @@ QStringList splitDefinitionLine(const QString &line)
 {
     QStringList fields;
     fields.reserve(DEFINITION_FIELD_COUNT);
-    for (const QStringView field : definitionFields(line))
+    for (const QStringView &field : definitionFields(line))
         fields.append(field.toString());
     return fields;
 }

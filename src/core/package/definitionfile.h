@@ -55,6 +55,6 @@ QStringList splitHeaderLine(const QString &line);
 // becomes "~", and the text is cut at every "~". Fields are taken unchanged.
 QStringList splitDefinitionLine(const QString &line);
 // The same fields as views into the line, for a reader that copies only the texts it keeps.
-QList<QStringView> definitionFields(const QString &line);
+std::vector<QStringView> definitionFields(const QString &line);
 
 } // namespace velmora
