@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -65,8 +66,22 @@ void CellEditor::replaceText(const QString &text, QTextCursor::MoveOperation car
     cursor.beginEditBlock(); // one change and one textChanged for the removal and the insertion
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
+    // The lines keep their shaped glyphs: placing, drawing and hiding the caret would shape each
+    // line again every time.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     cursor.endEditBlock();
     placeCaret(caret);
+}
+
+void CellEditor::setTextAlignment(Qt::Alignment alignment)
+{
+    // A new text option lays the whole document out again, even when it is the same option.
+    QTextOption option = document()->defaultTextOption();
+    if (option.alignment() == alignment)
+        return;
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
 }
 
 void CellEditor::placeCaret(QTextCursor::MoveOperation operation)
@@ -76,9 +91,12 @@ void CellEditor::placeCaret(QTextCursor::MoveOperation operation)
     const bool there =
         !caret.hasSelection() && ((operation == QTextCursor::End && caret.atEnd()) ||
                                   (operation == QTextCursor::Start && caret.atStart()));
-    if (there)
-        ensureCursorVisible();
-    else
+    if (there) {
+        // Text that fits has nothing to scroll: finding the caret's place would only shape the
+        // line once more.
+        if (verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0)
+            ensureCursorVisible();
+    } else
         moveCursor(operation);
 }
 

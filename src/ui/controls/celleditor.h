@@ -25,6 +25,8 @@ public:
     // Replaces the text and puts the caret at its start or end. The document and its root frame
     // stay, so the text margins of the cell before are kept and only the new text is laid out.
     void replaceText(const QString &text, QTextCursor::MoveOperation caret);
+    // Aligns every line of the text; an unchanged alignment leaves the laid-out text alone.
+    void setTextAlignment(Qt::Alignment alignment);
     // Moves the caret; one already at the start or end asked for only stays in sight.
     void placeCaret(QTextCursor::MoveOperation operation);
     // Lays the text out at the editor's width, once the editor is shown at a width it has not

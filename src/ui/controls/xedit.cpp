@@ -60,11 +60,8 @@ void TxEdit::setText(const QString &text)
 void TxEdit::setHLayout(TAlignment layout)
 {
     m_hLayout = layout;
-    if (m_editor) {
-        QTextOption option = m_editor->document()->defaultTextOption();
-        option.setAlignment(horizontalAlignment(layout));
-        m_editor->document()->setDefaultTextOption(option);
-    }
+    if (m_editor)
+        m_editor->setTextAlignment(horizontalAlignment(layout));
     textLooksChanged();
 }
 
@@ -269,9 +266,7 @@ CellEditor *TxEdit::ensureEditor()
     if (m_editor)
         return m_editor;
     CellEditor *editor = CellEditor::takeFor(this);
-    QTextOption option = editor->document()->defaultTextOption();
-    option.setAlignment(horizontalAlignment(m_hLayout));
-    editor->document()->setDefaultTextOption(option);
+    editor->setTextAlignment(horizontalAlignment(m_hLayout));
     editor->setGeometry(rect());
     m_settingText = true;
     const QTextCursor::MoveOperation asked = std::exchange(m_pendingMove, QTextCursor::NoMove);
