@@ -140,6 +140,7 @@ void CellEditor::setTextMargins(int left, int right, int top)
 
 void CellEditor::paintEvent(QPaintEvent *event)
 {
+    m_cell->catchUpEditor(); // a repaint forced before the cell's catch-up arrived
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
     paintBorderSides(painter, viewport()->rect(), m_cell->borderColor(), m_cell->borderPattern());

@@ -39,7 +39,7 @@ TxEdit::~TxEdit() = default;
 
 QString TxEdit::text() const
 {
-    return m_editor ? m_editor->toPlainText() : m_text;
+    return m_editor && !m_editorBehind ? m_editor->toPlainText() : m_text;
 }
 
 void TxEdit::setText(const QString &text)
@@ -47,9 +47,15 @@ void TxEdit::setText(const QString &text)
     // The length limit holds for typing only: a value the program shows (a formatted date is
     // longer than its eight typed digits) is shown whole.
     if (m_editor) {
-        m_settingText = true;
-        m_editor->replaceText(text, QTextCursor::End);
-        m_settingText = false;
+        // The editor takes the text, with the caret at its end, when it is next shown or asked:
+        // a cell mostly loses the focus right after the program shows its stored value there, and
+        // the editor would lay that text out for nothing.
+        m_text = text;
+        m_pendingMove = QTextCursor::End;
+        if (!std::exchange(m_editorBehind, true))
+            QMetaObject::invokeMethod(
+                this, [this] { catchUpEditor(); }, Qt::QueuedConnection);
+        Q_EMIT changed();
         return;
     }
     m_text = text;
@@ -135,42 +141,62 @@ void TxEdit::applyEditorColors()
 
 QRect TxEdit::editRect() const
 {
-    if (m_editor)
-        return textFrame(m_editor->lineCount()).editRect;
+    if (CellEditor *editor = heldEditor())
+        return textFrame(editor->lineCount()).editRect;
     ensureLayout();
     return m_frame.editRect;
 }
 
 int TxEdit::lineCount() const
 {
-    if (m_editor)
-        return m_editor->lineCount();
+    if (CellEditor *editor = heldEditor())
+        return editor->lineCount();
     ensureLayout();
     return m_lines;
 }
 
 QTextCursor TxEdit::textCursor() const
 {
-    return m_editor ? m_editor->textCursor() : QTextCursor();
+    CellEditor *editor = heldEditor();
+    return editor ? editor->textCursor() : QTextCursor();
 }
 
 void TxEdit::moveCursor(QTextCursor::MoveOperation operation)
 {
-    if (m_editor)
+    if (m_editor && !m_editorBehind)
         m_editor->placeCaret(operation);
-    else if (m_entering)
+    else if (m_editor || m_entering)
         m_pendingMove = operation;
 }
 
 void TxEdit::selectAll()
 {
-    if (m_editor)
-        m_editor->selectAll();
+    if (CellEditor *editor = heldEditor())
+        editor->selectAll();
 }
 
 QTextEdit *TxEdit::editor() const
 {
+    return heldEditor();
+}
+
+CellEditor *TxEdit::heldEditor() const
+{
+    catchUpEditor();
     return m_editor;
+}
+
+// Gives the editor the text the program set since it last showed the cell's text.
+void TxEdit::catchUpEditor() const
+{
+    if (!std::exchange(m_editorBehind, false) || !m_editor)
+        return;
+    // The cell told of the change when its text was set.
+    const bool wasInChange = std::exchange(m_inTextChange, true);
+    m_editor->replaceText(m_text, std::exchange(m_pendingMove, QTextCursor::NoMove));
+    m_inTextChange = wasInChange;
+    m_editorText = m_text;
+    const_cast<TxEdit *>(this)->placeEditorText();
 }
 
 // The text block is as high as one "Hg" per line and sits at the top, centre or bottom of the
@@ -264,14 +290,12 @@ void TxEdit::textLooksChanged()
 CellEditor *TxEdit::ensureEditor()
 {
     if (m_editor)
-        return m_editor;
+        return heldEditor();
     CellEditor *editor = CellEditor::takeFor(this);
     editor->setTextAlignment(horizontalAlignment(m_hLayout));
     editor->setGeometry(rect());
-    m_settingText = true;
     const QTextCursor::MoveOperation asked = std::exchange(m_pendingMove, QTextCursor::NoMove);
     editor->replaceText(m_text, asked == QTextCursor::NoMove ? QTextCursor::Start : asked);
-    m_settingText = false;
     m_editorText = m_text;
     m_editor = editor;
     applyEditorColors();
@@ -289,7 +313,10 @@ void TxEdit::releaseEditor()
 {
     if (!m_editor)
         return;
-    m_text = m_editor->toPlainText();
+    if (std::exchange(m_editorBehind, false))
+        m_pendingMove = QTextCursor::NoMove; // the caret it was to have went with the editor
+    else
+        m_text = m_editor->toPlainText();
     CellEditor *editor = m_editor;
     m_editor = nullptr;
     editor->disconnect(this);
@@ -316,8 +343,7 @@ void TxEdit::onEditorTextChanged()
     if (m_inTextChange || !m_editor)
         return;
     m_inTextChange = true;
-    if (!m_settingText)
-        refuseBeyondMaxLength();
+    refuseBeyondMaxLength();
     m_editorText = m_editor->toPlainText();
     m_inTextChange = false;
     placeEditorText();
@@ -375,6 +401,7 @@ void TxEdit::forwardToEditor(QEvent *event)
 bool TxEdit::event(QEvent *event)
 {
     // Typing keys belong to the text, not to a shortcut of the window.
+    // Whether the editor keeps a key from the shortcuts depends on the key alone, not the text.
     if (event->type() == QEvent::ShortcutOverride && m_editor)
         return m_editor->takeEvent(event);
     return QWidget::event(event);
@@ -411,7 +438,7 @@ QVariant TxEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     // Whether and how the input method serves the cell is the cell's own setting.
     if (!m_editor || query == Qt::ImHints || query == Qt::ImEnabled)
         return QWidget::inputMethodQuery(query);
-    return m_editor->inputMethodQuery(query);
+    return heldEditor()->inputMethodQuery(query);
 }
 
 void TxEdit::focusInEvent(QFocusEvent *event)
@@ -443,28 +470,28 @@ void TxEdit::focusOutEvent(QFocusEvent *event)
 void TxEdit::mousePressEvent(QMouseEvent *event)
 {
     // A tap that gave the cell the focus places the caret in its new editor.
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
     if (isTap(*event, rect()))
         Q_EMIT clicked();
 }
 
 void TxEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::resizeEvent(QResizeEvent *event)

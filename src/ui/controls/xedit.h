@@ -115,6 +115,9 @@ private:
     TextFrame textFrame(int lines) const;
 
     CellEditor *ensureEditor();
+    // The editor while the cell is being edited, showing the cell's text; otherwise null.
+    CellEditor *heldEditor() const;
+    void catchUpEditor() const;
     friend class CellEditor; // lets a cell that still holds the window's editor give it up
     void releaseEditor();
     void placeEditorText();
@@ -146,13 +149,14 @@ private:
     TxBorderPattern m_borderPattern = AllBorderSides;
     bool m_ctl3D = false;
     int m_maxLength = 0;
-    bool m_inTextChange = false;
-    bool m_settingText = false;
+    mutable bool m_inTextChange = false;
+    // The program set the text of the cell being edited and the editor does not show it yet.
+    mutable bool m_editorBehind = false;
     // While the entry's handlers run the editor is not here yet: a caret move they ask for is
     // made when it moves in.
     bool m_entering = false;
-    QTextCursor::MoveOperation m_pendingMove = QTextCursor::NoMove;
-    QString m_editorText; // the editor's text before its latest change
+    mutable QTextCursor::MoveOperation m_pendingMove = QTextCursor::NoMove;
+    mutable QString m_editorText; // the editor's text before its latest change
     QPointer<CellEditor> m_editor;
 
     mutable bool m_layoutValid = false;

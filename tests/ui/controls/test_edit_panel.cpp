@@ -467,6 +467,44 @@ TEST(EditKeys, EntryHandlersSetWhatTheMovedEditorShows)
     EXPECT_EQ(first->text(), QStringLiteral("1,234.5"));
 }
 
+// A text the program puts into the cell being edited (its stored value, formatted) is what the
+// cell shows and gives at once: in a repaint forced before any event ran, to the next key, with
+// the caret at its end, and in the editor once the events ran.
+TEST(EditKeys, ProgramTextReachesTheEditorBeforeItIsSeenOrTyped)
+{
+    QWidget window;
+    auto *shown = new TxEdit(&window);
+    auto *edit = new TxEdit(&window);
+    prepare(*shown, 9);
+    prepare(*edit, 9);
+    edit->move(0, 70);
+    shown->setText(QStringLiteral("1,234.5"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1234.5"));
+    QTextEdit *editor = edit->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorWidth(0);
+    int changes = 0;
+    QObject::connect(edit, &TxEdit::changed, edit, [&changes] { ++changes; });
+
+    edit->setText(QStringLiteral("1,234.5"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("1,234.5"));
+    EXPECT_EQ(edit->grab().toImage(), shown->grab().toImage());
+
+    edit->setText(QStringLiteral("9"));
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    EXPECT_EQ(edit->text(), QStringLiteral("98"));
+
+    edit->setText(QStringLiteral("7"));
+    QCoreApplication::sendPostedEvents(edit);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("7"));
+    EXPECT_EQ(editor->textCursor().position(), 1);
+    EXPECT_EQ(changes, 4) << "the program's three texts and the typed key, each once";
+}
+
 // The input method talks to the cell: its composed text lands in the cell, it finds the caret
 // inside the cell, and whether it serves the cell at all is the cell's own setting.
 TEST(EditInputMethod, ComposedTextAndCaretGoThroughTheCell)
