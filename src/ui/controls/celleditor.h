@@ -9,15 +9,16 @@ namespace velmora {
 
 class TxEdit;
 
-// The text edit inside the edit cell that is being edited: plain text, no frame, no scroll bars,
+// The text edit over the edit cell that is being edited: plain text, no frame, no scroll bars,
 // wrapping at the cell's width, with the cell's border drawn over it. It never takes the focus
-// or a tap itself: the cell keeps both and hands their events on. A window has one, which moves
-// to the cell being edited (CellEditor::takeFor).
+// or a tap itself: the cell keeps both and hands their events on (taps go through it to the cell
+// below). A window has one, a sibling of the cells, which moves over the cell being edited
+// (CellEditor::takeFor).
 class CellEditor : public QTextEdit
 {
 public:
-    // The window's editor, moved into `cell` and shown there; made on the first need. A cell that
-    // still holds it (the window lost the activation while it was edited) lets it go first.
+    // The window's editor, placed over `cell` with the cell's font; made on the first need. A cell
+    // that still holds it (the window lost the activation while it was edited) lets it go first.
     static CellEditor *takeFor(TxEdit *cell);
     // The cell lets the editor go: hidden, until the next cell of the window takes it.
     void release();
@@ -48,8 +49,12 @@ protected:
 
 private:
     explicit CellEditor(TxEdit *cell);
+    void hideUnlessTaken();
 
-    TxEdit *m_cell;
+    QPointer<TxEdit> m_cell;
+    // Let go by a cell while the focus goes on to another edit cell, which has not taken it yet.
+    bool m_handingOver = false;
+    bool m_hideCheckPosted = false;
     QSize m_wrapSize; // the size the text was last laid out for by wrapAtWidth()
 };
 

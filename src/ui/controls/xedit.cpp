@@ -35,7 +35,11 @@ TxEdit::TxEdit(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TxEdit::~TxEdit() = default;
+TxEdit::~TxEdit()
+{
+    // The editor lies over the cell, not inside it: it outlives the cell, hidden.
+    releaseEditor();
+}
 
 QString TxEdit::text() const
 {
@@ -293,7 +297,6 @@ CellEditor *TxEdit::ensureEditor()
         return heldEditor();
     CellEditor *editor = CellEditor::takeFor(this);
     editor->setTextAlignment(horizontalAlignment(m_hLayout));
-    editor->setGeometry(rect());
     const QTextCursor::MoveOperation asked = std::exchange(m_pendingMove, QTextCursor::NoMove);
     editor->replaceText(m_text, asked == QTextCursor::NoMove ? QTextCursor::Start : asked);
     m_editorText = m_text;
@@ -498,15 +501,33 @@ void TxEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_editor)
-        m_editor->setGeometry(rect());
+        m_editor->setGeometry(isWindow() ? rect() : geometry());
     textLooksChanged();
+}
+
+void TxEdit::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_editor && !isWindow())
+        m_editor->move(pos());
+}
+
+void TxEdit::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden itself (a picture shown in its place), not with its window: the editor over it goes.
+    if (isHidden())
+        releaseEditor();
 }
 
 void TxEdit::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        if (m_editor)
+            m_editor->setFont(font());
         textLooksChanged();
+    }
 }
 
 } // namespace velmora
