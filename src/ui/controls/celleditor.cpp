@@ -75,7 +75,7 @@ CellEditor *CellEditor::takeFor(TxEdit *cell)
     return editor;
 }
 
-void CellEditor::release()
+void CellEditor::release(QFocusEvent *focusOut)
 {
     auto *slot = window()->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
     if (slot && slot->holder == m_cell)
@@ -83,7 +83,7 @@ void CellEditor::release()
     // The focus went straight on to another edit cell of the area, whose entry takes the editor
     // over there at once: hiding and showing it again would only repaint both cells once more.
     // Should that cell's entry move the focus on instead, the editor goes before anything is
-    // painted.
+    // painted. Its caret blinks on into that cell, whose entry shows it afresh.
     auto *next = qobject_cast<TxEdit *>(QApplication::focusWidget());
     if (next && next != m_cell && areaOf(next) == parentWidget()) {
         m_handingOver = true;
@@ -92,14 +92,19 @@ void CellEditor::release()
                 this, [this] { hideUnlessTaken(); }, Qt::QueuedConnection);
         return;
     }
+    if (focusOut)
+        takeEvent(focusOut); // the caret stops blinking
     hide();
 }
 
 void CellEditor::hideUnlessTaken()
 {
     m_hideCheckPosted = false;
-    if (std::exchange(m_handingOver, false))
-        hide();
+    if (!std::exchange(m_handingOver, false))
+        return;
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    takeEvent(&focusOut);
+    hide();
 }
 
 void CellEditor::replaceText(const QString &text, QTextCursor::MoveOperation caret)

@@ -20,8 +20,9 @@ public:
     // The window's editor, placed over `cell` with the cell's font; made on the first need. A cell
     // that still holds it (the window lost the activation while it was edited) lets it go first.
     static CellEditor *takeFor(TxEdit *cell);
-    // The cell lets the editor go: hidden, until the next cell of the window takes it.
-    void release();
+    // The cell lets the editor go: hidden, until the next cell of the window takes it. The cell's
+    // focus-out, if it lost the focus, ends the editor's caret.
+    void release(QFocusEvent *focusOut = nullptr);
 
     // Replaces the text and puts the caret at its start or end. The document and its root frame
     // stay, so the text margins of the cell before are kept and only the new text is laid out.

@@ -312,7 +312,7 @@ CellEditor *TxEdit::ensureEditor()
 }
 
 // Hands the text back to the cell and lets the window's editor go, hidden, for the next cell.
-void TxEdit::releaseEditor()
+void TxEdit::releaseEditor(QFocusEvent *focusOut)
 {
     if (!m_editor)
         return;
@@ -323,7 +323,7 @@ void TxEdit::releaseEditor()
     CellEditor *editor = m_editor;
     m_editor = nullptr;
     editor->disconnect(this);
-    editor->release();
+    editor->release(focusOut);
     m_layoutValid = false;
     update();
 }
@@ -463,9 +463,10 @@ void TxEdit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     if (m_editor) {
-        m_editor->takeEvent(event);
-        if (!keepsEditorOnFocusOut(event->reason()))
-            releaseEditor();
+        if (keepsEditorOnFocusOut(event->reason()))
+            m_editor->takeEvent(event);
+        else
+            releaseEditor(event);
     }
     Q_EMIT exited();
 }

@@ -121,7 +121,7 @@ private:
     CellEditor *heldEditor() const;
     void catchUpEditor() const;
     friend class CellEditor; // lets a cell that still holds the window's editor give it up
-    void releaseEditor();
+    void releaseEditor(QFocusEvent *focusOut = nullptr);
     void placeEditorText();
     void forwardToEditor(QEvent *event);
     void onEditorTextChanged();
