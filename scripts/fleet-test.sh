@@ -5,7 +5,8 @@
 # middle of the uploads and started again. Afterwards every node must hold every row that any
 # terminal marked sent, once, and every row must be sent. Then the same harness measures upload
 # throughput (all terminals together) against bare batched PDO inserts of the same rows on the
-# same cluster and prints "ratio: X" (upload time / insert time). Exits non-zero on any fault.
+# same cluster, three times by turns, and prints "ratio: X" (the median of upload time / insert
+# time). Exits non-zero on any fault.
 #   scripts/fleet-test.sh [BUILD]     (default build/; needs fleet_terminal built there)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -309,16 +310,22 @@ say "round 1: $rows rows to upload, node 2 killed on the way"
 upload_all kill >/dev/null
 check_nodes
 
-write_round second
-say "round 2: the same number of rows again, for the throughput"
-upload_seconds=$(upload_all)
-check_nodes
-bare_seconds=$(bare_all)
-bare_rows=$(($(sql 1 "SELECT COUNT(*) FROM vmDataBare") + $(sql 1 "SELECT COUNT(*) FROM vmAuditBare")))
-[ "$bare_rows" -eq "$rows" ] || { echo "fleet: the bare inserts stored $bare_rows of $rows rows" >&2; exit 1; }
-awk -v n="$rows" -v u="$upload_seconds" -v b="$bare_seconds" 'BEGIN {
-  printf "upload: %d rows in %.2f s (%.0f rows/s); bare PDO inserts: %.2f s (%.0f rows/s)\n", n, u, n / u, b, n / b
-  printf "ratio: %.2f\n", u / b
-}' >"$work/result"
+# The throughput: upload rounds and bare inserts of the same rows take turns, three pairs, so a
+# busy spell of the machine falls on both sides; the ratio is the median of the pairs'.
+ratios=()
+for pass in 1 2 3; do
+  write_round "pass$pass"
+  say "throughput pass $pass: $rows rows again, uploaded then inserted bare"
+  upload_seconds=$(upload_all)
+  check_nodes
+  bare_seconds=$(bare_all)
+  bare_rows=$(($(sql 1 "SELECT COUNT(*) FROM vmDataBare") + $(sql 1 "SELECT COUNT(*) FROM vmAuditBare")))
+  [ "$bare_rows" -eq "$rows" ] || { echo "fleet: the bare inserts stored $bare_rows of $rows rows" >&2; exit 1; }
+  awk -v n="$rows" -v u="$upload_seconds" -v b="$bare_seconds" 'BEGIN {
+    printf "upload: %d rows in %.2f s (%.0f rows/s); bare PDO inserts: %.2f s (%.0f rows/s); x%.2f\n", n, u, n / u, b, n / b, u / b
+  }' >>"$work/result"
+  ratios+=("$(awk -v u="$upload_seconds" -v b="$bare_seconds" 'BEGIN { printf "%.4f", u / b }')")
+done
+printf '%s\n' "${ratios[@]}" | sort -g | awk '{ r[NR] = $1 } END { printf "ratio: %.2f\n", r[int((NR + 1) / 2)] }' >>"$work/result"
 say "done"
 cat "$work/result"
