@@ -19,13 +19,35 @@ QString NullToSp(const QVariant &value)
 
 int NullToZero(const QVariant &value)
 {
-    const QString text = trimmedText(value);
-    if (text.isEmpty())
+    return value.isNull() ? 0 : NullToZero(QStringView(value.toString()));
+}
+
+int NullToZero(QStringView text)
+{
+    const QStringView digits = text.trimmed();
+    if (digits.isEmpty())
         return 0;
+    // Most numbers are a few plain digits: read at once. Anything else ("+5", a long number) goes
+    // the general way, which gives the same value for these.
+    if (digits.size() <= 9) {
+        const bool negative = digits.front() == u'-';
+        const QStringView number = negative ? digits.sliced(1) : digits;
+        int value = 0;
+        bool plain = !number.isEmpty();
+        for (const QChar c : number) {
+            if (c < u'0' || c > u'9') {
+                plain = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (plain)
+            return negative ? -value : value;
+    }
     bool ok = false;
-    const int result = text.toInt(&ok);
+    const int result = digits.toInt(&ok);
     if (!ok)
-        throw Error(QStringLiteral("'%1' は整数ではありません").arg(value.toString()));
+        throw Error(QStringLiteral("'%1' は整数ではありません").arg(text));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "core/common/textcodec.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -72,6 +73,9 @@ QString decodeCp932(const QByteArray &bytes)
     const qsizetype size = bytes.size();
     QString text;
     text.reserve(size);
+    // A package file repeats its few words of other characters line after line: each distinct
+    // run goes through the converter once. The encoding keeps no state between characters.
+    QHash<QByteArrayView, QString> converted;
     qsizetype i = 0;
     while (i < size) {
         qsizetype start = i;
@@ -85,9 +89,14 @@ QString decodeCp932(const QByteArray &bytes)
             continue;
         if (i < size)
             ++i;
-        text +=
-            QString::fromUtf8(convert(cd.get(), QByteArray::fromRawData(data + start, i - start),
-                                      QByteArrayLiteral("\xEF\xBF\xBD"), 1));
+        const QByteArrayView run(data + start, i - start);
+        auto found = converted.constFind(run);
+        if (found == converted.constEnd()) {
+            found = converted.insert(
+                run, QString::fromUtf8(convert(cd.get(), run.toByteArray(),
+                                               QByteArrayLiteral("\xEF\xBF\xBD"), 1)));
+        }
+        text += *found;
     }
     return text;
 }

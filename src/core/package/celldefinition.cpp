@@ -104,19 +104,34 @@ std::vector<FieldFault> integerFieldFaults(const QStringList &fields)
     return faults;
 }
 
-TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
+namespace {
+
+// A field read from a whole text is shared with it; one seen through a view is copied out.
+QString keptText(const QString &field)
 {
-    if (fields.size() < DEFINITION_FIELD_COUNT) {
+    return field;
+}
+
+QString keptText(QStringView field)
+{
+    return field.toString();
+}
+
+template <typename Fields>
+TCellAttr cellFromFields(const Fields &fields, const QString &path, int line)
+{
+    const auto count = qsizetype(fields.size());
+    if (count < DEFINITION_FIELD_COUNT) {
         throw Error(definitionErrorText(path, line,
                                         QStringLiteral("項目が %1 個しかありません (%2 個必要です)")
-                                            .arg(fields.size())
+                                            .arg(count)
                                             .arg(DEFINITION_FIELD_COUNT)));
     }
     TCellAttr cell;
     for (const ColumnMap &map : kColumns) {
-        const QString &text = fields[map.column];
+        const auto &text = fields[map.column];
         if (const auto *textField = std::get_if<TextField>(&map.field)) {
-            cell.*(*textField) = text;
+            cell.*(*textField) = keptText(text);
             continue;
         }
         try {
@@ -139,12 +154,24 @@ TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int
     return cell;
 }
 
+} // namespace
+
+TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line)
+{
+    return cellFromFields(fields, path, line);
+}
+
+TCellAttr cellFromDefinition(const std::vector<QStringView> &fields, const QString &path, int line)
+{
+    return cellFromFields(fields, path, line);
+}
+
 int loadScreenCells(const DefinitionFile &data, const QString &screenId, CellGrid &grid)
 {
     int loaded = 0;
     for (const DefinitionLine &line : data.lines) {
-        const QStringList fields = splitDefinitionLine(line.text);
-        if (fields.size() > DEFINITION_SCREEN_COLUMN &&
+        const std::vector<QStringView> fields = definitionFields(line.text);
+        if (qsizetype(fields.size()) > DEFINITION_SCREEN_COLUMN &&
             fields[DEFINITION_SCREEN_COLUMN] != screenId)
             continue;
         TCellAttr cell = cellFromDefinition(fields, data.path, line.number);

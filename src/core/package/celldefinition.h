@@ -14,6 +14,8 @@ inline constexpr int DEFINITION_SCREEN_COLUMN = 2;
 // Fills a cell from a split definition line. Throws velmora::Error naming file, line, column and
 // field for a line with too few fields, a text in an integer column, or a place outside the grid.
 TCellAttr cellFromDefinition(const QStringList &fields, const QString &path, int line);
+// The same from views into the line: only the text fields are copied.
+TCellAttr cellFromDefinition(const std::vector<QStringView> &fields, const QString &path, int line);
 
 // A field of a definition line that cannot be read.
 struct FieldFault {

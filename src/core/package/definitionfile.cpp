@@ -23,7 +23,7 @@ DefinitionFile DefinitionFile::read(const QString &path)
     int number = 0;
     for (const QString &line : lines) {
         ++number;
-        if (!line.trimmed().isEmpty())
+        if (!QStringView(line).trimmed().isEmpty())
             result.lines.push_back({number, line});
     }
     return result;
@@ -34,7 +34,7 @@ QString definitionErrorText(const QString &path, int line, const QString &what)
     return QStringLiteral("%1 の %2 行目: %3").arg(QFileInfo(path).filePath()).arg(line).arg(what);
 }
 
-int definitionInteger(const QString &text, IntegerRange range)
+int definitionInteger(QStringView text, IntegerRange range)
 {
     const int value = NullToZero(text);
     if (value < range.min || value > range.max) {
@@ -53,30 +53,39 @@ QStringList splitHeaderLine(const QString &line)
 
 // The fields between the outer quotes, cut at each quote-TAB-quote and at each "~" in one pass
 // from the left (a screen's definition has thousands of lines of some 60 fields).
-QStringList splitDefinitionLine(const QString &line)
+std::vector<QStringView> definitionFields(const QString &line)
 {
     const QStringView inner =
         line.size() >= 2 ? QStringView(line).mid(1, line.size() - 2) : QStringView();
-    QStringList fields;
+    std::vector<QStringView> fields;
     fields.reserve(DEFINITION_FIELD_COUNT);
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < inner.size()) {
+    const char16_t *const begin = inner.utf16();
+    const char16_t *const end = begin + inner.size();
+    const char16_t *start = begin;
+    for (const char16_t *at = begin; at < end;) {
         qsizetype separator = 0;
-        if (inner[i] == u'~')
+        if (*at == u'~')
             separator = 1;
-        else if (inner[i] == u'"' && i + 2 < inner.size() && inner[i + 1] == u'\t' &&
-                 inner[i + 2] == u'"')
+        else if (*at == u'"' && end - at > 2 && at[1] == u'\t' && at[2] == u'"')
             separator = 3;
         if (separator == 0) {
-            ++i;
+            ++at;
             continue;
         }
-        fields.append(inner.mid(start, i - start).toString());
-        i += separator;
-        start = i;
+        fields.emplace_back(start, at);
+        at += separator;
+        start = at;
     }
-    fields.append(inner.mid(start).toString());
+    fields.emplace_back(start, end);
+    return fields;
+}
+
+QStringList splitDefinitionLine(const QString &line)
+{
+    QStringList fields;
+    fields.reserve(DEFINITION_FIELD_COUNT);
+    for (const QStringView &field : definitionFields(line))
+        fields.append(field.toString());
     return fields;
 }
 

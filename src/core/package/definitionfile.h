@@ -46,7 +46,7 @@ inline constexpr IntegerRange ANY_INTEGER{INT_MIN, INT_MAX};   // values only co
 // Reads an integer field like NullToZero (empty or blank = 0) and checks its range. Throws
 // velmora::Error whose text says what is wrong with the value ("'12px' は整数ではありません");
 // the caller adds the file, line and field.
-int definitionInteger(const QString &text, IntegerRange range);
+int definitionInteger(QStringView text, IntegerRange range);
 
 // Header line: TAB-separated fields, each normally in double quotes (the list rule with TAB).
 QStringList splitHeaderLine(const QString &line);
@@ -54,5 +54,7 @@ QStringList splitHeaderLine(const QString &line);
 // Cell definition line: the first and last characters are dropped, every quote-TAB-quote
 // becomes "~", and the text is cut at every "~". Fields are taken unchanged.
 QStringList splitDefinitionLine(const QString &line);
+// The same fields as views into the line, for a reader that copies only the texts it keeps.
+std::vector<QStringView> definitionFields(const QString &line);
 
 } // namespace velmora

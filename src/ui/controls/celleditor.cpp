@@ -3,18 +3,33 @@
 #include "ui/controls/xedit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 
+#include <utility>
+
 namespace velmora {
 
-CellEditor::CellEditor(TxEdit *cell) : QTextEdit(cell), m_cell(cell)
+namespace {
+
+// The editor lies over its cell, among the cell's siblings; a cell that is a window of its own
+// holds it as a child.
+QWidget *areaOf(QWidget *cell)
+{
+    return cell->isWindow() ? cell : cell->parentWidget();
+}
+
+} // namespace
+
+CellEditor::CellEditor(TxEdit *cell) : QTextEdit(areaOf(cell)), m_cell(cell)
 {
     setAcceptRichText(false);
     setFrameStyle(QFrame::NoFrame);
@@ -38,25 +53,58 @@ CellEditor *CellEditor::takeFor(TxEdit *cell)
     if (slot->holder && slot->holder != cell)
         slot->holder->releaseEditor();
     CellEditor *editor = slot->editor;
+    QWidget *area = areaOf(cell);
     if (!editor) {
         editor = new CellEditor(cell);
         slot->editor = editor;
-    } else if (editor->parentWidget() != cell) {
-        // Moved, not made anew: a text edit with its document and scroll bars is the dearest
-        // part of a focus change. The font follows the new cell.
-        editor->setParent(cell);
-        editor->m_cell = cell;
+    } else if (editor->parentWidget() != area) {
+        editor->setParent(area); // a cell of another area of the window
     }
+    // Moved over the cell, not made anew or given to the cell as a child: a text edit with its
+    // document and scroll bars is the dearest part of a focus change, and a new parent would
+    // resolve its palette and font again and hide it.
+    editor->m_cell = cell;
+    if (editor->font() != cell->font())
+        editor->setFont(cell->font());
+    editor->setGeometry(cell->isWindow() ? cell->rect() : cell->geometry());
+    // Above every cell of the area; restacked only when a widget came after it.
+    if (area != cell && area->children().constLast() != editor)
+        editor->raise();
+    editor->m_handingOver = false;
     slot->holder = cell;
     return editor;
 }
 
-void CellEditor::release()
+void CellEditor::release(QFocusEvent *focusOut)
 {
-    hide();
-    if (auto *slot = window()->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
-        slot && slot->holder == m_cell)
+    auto *slot = window()->findChild<CellEditorSlot *>(QString(), Qt::FindDirectChildrenOnly);
+    if (slot && slot->holder == m_cell)
         slot->holder = nullptr;
+    // The focus went straight on to another edit cell of the area, whose entry takes the editor
+    // over there at once: hiding and showing it again would only repaint both cells once more.
+    // Should that cell's entry move the focus on instead, the editor goes before anything is
+    // painted. Its caret blinks on into that cell, whose entry shows it afresh.
+    auto *next = qobject_cast<TxEdit *>(QApplication::focusWidget());
+    if (next && next != m_cell && areaOf(next) == parentWidget()) {
+        m_handingOver = true;
+        if (!std::exchange(m_hideCheckPosted, true))
+            QMetaObject::invokeMethod(
+                this, [this] { hideUnlessTaken(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (focusOut)
+        takeEvent(focusOut); // the caret stops blinking
+    hide();
+}
+
+void CellEditor::hideUnlessTaken()
+{
+    m_hideCheckPosted = false;
+    if (!std::exchange(m_handingOver, false))
+        return;
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    takeEvent(&focusOut);
+    hide();
 }
 
 void CellEditor::replaceText(const QString &text, QTextCursor::MoveOperation caret)
@@ -65,8 +113,22 @@ void CellEditor::replaceText(const QString &text, QTextCursor::MoveOperation car
     cursor.beginEditBlock(); // one change and one textChanged for the removal and the insertion
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
+    // The lines keep their shaped glyphs: placing, drawing and hiding the caret would shape each
+    // line again every time.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     cursor.endEditBlock();
     placeCaret(caret);
+}
+
+void CellEditor::setTextAlignment(Qt::Alignment alignment)
+{
+    // A new text option lays the whole document out again, even when it is the same option.
+    QTextOption option = document()->defaultTextOption();
+    if (option.alignment() == alignment)
+        return;
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
 }
 
 void CellEditor::placeCaret(QTextCursor::MoveOperation operation)
@@ -76,9 +138,12 @@ void CellEditor::placeCaret(QTextCursor::MoveOperation operation)
     const bool there =
         !caret.hasSelection() && ((operation == QTextCursor::End && caret.atEnd()) ||
                                   (operation == QTextCursor::Start && caret.atStart()));
-    if (there)
-        ensureCursorVisible();
-    else
+    if (there) {
+        // Text that fits has nothing to scroll: finding the caret's place would only shape the
+        // line once more.
+        if (verticalScrollBar()->maximum() > 0 || horizontalScrollBar()->maximum() > 0)
+            ensureCursorVisible();
+    } else
         moveCursor(operation);
 }
 
@@ -122,9 +187,13 @@ void CellEditor::setTextMargins(int left, int right, int top)
 
 void CellEditor::paintEvent(QPaintEvent *event)
 {
+    if (m_cell)
+        m_cell->catchUpEditor(); // a repaint forced before the cell's catch-up arrived
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
-    paintBorderSides(painter, viewport()->rect(), m_cell->borderColor(), m_cell->borderPattern());
+    if (m_cell)
+        paintBorderSides(painter, viewport()->rect(), m_cell->borderColor(),
+                         m_cell->borderPattern());
 }
 
 void CellEditor::scrollContentsBy(int dx, int dy)

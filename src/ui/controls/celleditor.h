@@ -9,22 +9,26 @@ namespace velmora {
 
 class TxEdit;
 
-// The text edit inside the edit cell that is being edited: plain text, no frame, no scroll bars,
+// The text edit over the edit cell that is being edited: plain text, no frame, no scroll bars,
 // wrapping at the cell's width, with the cell's border drawn over it. It never takes the focus
-// or a tap itself: the cell keeps both and hands their events on. A window has one, which moves
-// to the cell being edited (CellEditor::takeFor).
+// or a tap itself: the cell keeps both and hands their events on (taps go through it to the cell
+// below). A window has one, a sibling of the cells, which moves over the cell being edited
+// (CellEditor::takeFor).
 class CellEditor : public QTextEdit
 {
 public:
-    // The window's editor, moved into `cell` and shown there; made on the first need. A cell that
-    // still holds it (the window lost the activation while it was edited) lets it go first.
+    // The window's editor, placed over `cell` with the cell's font; made on the first need. A cell
+    // that still holds it (the window lost the activation while it was edited) lets it go first.
     static CellEditor *takeFor(TxEdit *cell);
-    // The cell lets the editor go: hidden, until the next cell of the window takes it.
-    void release();
+    // The cell lets the editor go: hidden, until the next cell of the window takes it. The cell's
+    // focus-out, if it lost the focus, ends the editor's caret.
+    void release(QFocusEvent *focusOut = nullptr);
 
     // Replaces the text and puts the caret at its start or end. The document and its root frame
     // stay, so the text margins of the cell before are kept and only the new text is laid out.
     void replaceText(const QString &text, QTextCursor::MoveOperation caret);
+    // Aligns every line of the text; an unchanged alignment leaves the laid-out text alone.
+    void setTextAlignment(Qt::Alignment alignment);
     // Moves the caret; one already at the start or end asked for only stays in sight.
     void placeCaret(QTextCursor::MoveOperation operation);
     // Lays the text out at the editor's width, once the editor is shown at a width it has not
@@ -46,8 +50,12 @@ protected:
 
 private:
     explicit CellEditor(TxEdit *cell);
+    void hideUnlessTaken();
 
-    TxEdit *m_cell;
+    QPointer<TxEdit> m_cell;
+    // Let go by a cell while the focus goes on to another edit cell, which has not taken it yet.
+    bool m_handingOver = false;
+    bool m_hideCheckPosted = false;
     QSize m_wrapSize; // the size the text was last laid out for by wrapAtWidth()
 };
 

@@ -4,17 +4,65 @@
 #include "ui/controls/controltypes.h"
 #include "ui/controls/xinplacelist.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <utility>
 
 namespace velmora {
+namespace {
 
-TxComboBox::TxComboBox(QWidget *parent) : QLineEdit(parent)
+// A line edit keeps its line this far from the sides and the top of its text rectangle.
+constexpr int kLineSideAir = 2;
+constexpr int kLineTopAir = 1;
+
+// Characters a line edit shows as spaces, so that no font draws a box for them.
+QString displayText(QString text)
 {
-    setFrame(false);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(this, &QLineEdit::textChanged, this, &TxComboBox::changed);
+    for (QChar &c : text) {
+        if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = QChar(0x20);
+    }
+    return text;
+}
+
+} // namespace
+
+// The editor of a cell whose text can be typed: it covers the cell and paints the drop button over
+// its right edge, but never takes the focus or a tap itself.
+class TxComboBox::TypingEditor : public QLineEdit
+{
+public:
+    explicit TypingEditor(TxComboBox *cell) : QLineEdit(cell), m_cell(cell)
+    {
+        setFrame(false);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool take(QEvent *event) { return QLineEdit::event(event); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        m_cell->paintButton(painter);
+    }
+
+private:
+    TxComboBox *m_cell;
+};
+
+TxComboBox::TxComboBox(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
     setStyle(cxsDropDown);
     SetEditRect();
 }
@@ -89,15 +137,124 @@ void TxComboBox::setItemIndex(int index)
 void TxComboBox::setStyle(TxComboBoxStyle style)
 {
     m_style = style;
-    setReadOnly(style == cxsDropDownList);
+    setAttribute(Qt::WA_InputMethodEnabled, style == cxsDropDown);
     if (style == cxsDropDown)
         clear();
+    else
+        dropEditor();
+}
+
+QString TxComboBox::text() const
+{
+    return m_editor ? m_editor->text() : m_text;
+}
+
+void TxComboBox::setText(const QString &text)
+{
+    if (m_editor) {
+        m_editor->setText(text); // tells of the change itself
+        return;
+    }
+    m_allSelected = false;
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_layout.reset();
+    update();
+    Q_EMIT changed();
+}
+
+QString TxComboBox::selectedText() const
+{
+    if (m_editor)
+        return m_editor->selectedText();
+    return m_allSelected ? m_text : QString();
+}
+
+void TxComboBox::selectAll()
+{
+    if (m_editor) {
+        m_editor->selectAll();
+        return;
+    }
+    m_allSelected = !m_text.isEmpty();
+    update();
+}
+
+int TxComboBox::cursorPosition() const
+{
+    return m_editor ? m_editor->cursorPosition() : int(m_text.size());
+}
+
+void TxComboBox::setCursorPosition(int position)
+{
+    if (isReadOnly()) {
+        m_allSelected = false;
+        update();
+        return;
+    }
+    ensureEditor()->setCursorPosition(position);
+}
+
+TxComboBox::TypingEditor *TxComboBox::ensureEditor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new TypingEditor(this);
+    m_editor->setText(m_text);
+    if (m_allSelected)
+        m_editor->selectAll();
+    m_text.clear();
+    m_layout.reset();
+    applyEditorLook();
+    connect(m_editor, &QLineEdit::textChanged, this, &TxComboBox::changed);
+    // The input method asks the cell, not its editor, where the caret is.
+    connect(m_editor, &QLineEdit::cursorPositionChanged, this, [this] { updateMicroFocus(); });
+    m_editor->show();
+    if (hasFocus()) {
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+        m_editor->take(&focusIn);
+    }
+    return m_editor;
+}
+
+// A cell that becomes pick-only paints its text itself again.
+void TxComboBox::dropEditor()
+{
+    if (!m_editor)
+        return;
+    m_text = m_editor->text();
+    m_allSelected = false;
+    delete std::exchange(m_editor, nullptr);
+    m_layout.reset();
+    update();
+}
+
+void TxComboBox::applyEditorLook()
+{
+    if (!m_editor)
+        return;
+    m_editor->setGeometry(rect());
+    m_editor->setAlignment(horizontalAlignment(m_hLayout) | Qt::AlignTop);
+    m_editor->setTextMargins(m_textMargins);
+    const QPalette p = cellPalette();
+    if (m_editor->palette() != p)
+        m_editor->setPalette(p);
+    m_editor->update();
+}
+
+void TxComboBox::forwardToEditor(QEvent *event)
+{
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    ensureEditor()->take(event);
 }
 
 void TxComboBox::setHLayout(TAlignment layout)
 {
     m_hLayout = layout;
-    setAlignment(horizontalAlignment(layout) | Qt::AlignTop);
     SetEditRect();
 }
 
@@ -121,33 +278,42 @@ void TxComboBox::setCtl3D(bool on)
 
 QColor TxComboBox::color() const
 {
-    return palette().color(QPalette::Base);
+    return m_color.isValid() ? m_color : palette().color(QPalette::Base);
 }
 
 void TxComboBox::setColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Base, color);
+    setColors(color, m_fontColor);
 }
 
 QColor TxComboBox::fontColor() const
 {
-    return palette().color(QPalette::Text);
+    return m_fontColor.isValid() ? m_fontColor : palette().color(QPalette::Text);
 }
 
 void TxComboBox::setFontColor(const QColor &color)
 {
-    setPaletteColor(*this, QPalette::Text, color);
+    setColors(m_color, color);
 }
 
 void TxComboBox::setColors(const QColor &color, const QColor &fontColor)
 {
-    QPalette p = palette();
-    if (p.color(QPalette::Base) == color && p.color(QPalette::Text) == fontColor)
+    if (m_color == color && m_fontColor == fontColor)
         return;
-    p.setColor(QPalette::Base, color);
-    p.setColor(QPalette::Text, fontColor);
-    setPalette(p);
+    m_color = color;
+    m_fontColor = fontColor;
+    applyEditorLook();
     update();
+}
+
+QPalette TxComboBox::cellPalette() const
+{
+    QPalette p = palette();
+    if (m_color.isValid())
+        p.setColor(QPalette::Base, m_color);
+    if (m_fontColor.isValid())
+        p.setColor(QPalette::Text, m_fontColor);
+    return p;
 }
 
 bool TxComboBox::isListVisible() const
@@ -172,8 +338,10 @@ void TxComboBox::SetEditRect()
     else if (m_vLayout == cxbvBottom)
         top = height() - FontHeight - edge - m_margin;
     m_editRect = QRect(QPoint(left, top), QPoint(right - 1, top + FontHeight - 1));
-    // The line edit itself keeps one pixel above its line of text.
-    setTextMargins(left, top - 1, width() - right, height() - top - FontHeight - 1);
+    // The line keeps one pixel above its text.
+    m_textMargins = QMargins(left, top - kLineTopAir, width() - right,
+                             height() - top - FontHeight - kLineTopAir);
+    applyEditorLook();
     if (FxInPlaceList)
         FxInPlaceList->resize(width(), FxInPlaceList->height());
     update();
@@ -184,6 +352,75 @@ QRect TxComboBox::buttonRect() const
     if (m_ctl3D)
         return QRect(width() - ButtonWidth - 4, 0, ButtonWidth, height() - 4);
     return QRect(width() - ButtonWidth, 1, ButtonWidth, height() - 2);
+}
+
+const QTextLayout &TxComboBox::textLayout() const
+{
+    if (!m_layout) {
+        m_layout = std::make_unique<QTextLayout>(displayText(m_text), font());
+        QTextOption option = m_layout->textOption();
+        option.setTextDirection(layoutDirection());
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_layout->setTextOption(option);
+        m_layout->setCacheEnabled(true);
+        m_layout->beginLayout();
+        m_layout->createLine();
+        m_layout->endLayout();
+    }
+    return *m_layout;
+}
+
+// The text as a line edit shows it with its caret at the end: the line at the top of the text
+// rectangle, placed by the alignment while it fits, otherwise scrolled to show its end; the
+// baseline stays where the font puts it, whatever fallback font the text needs.
+void TxComboBox::paintText(QPainter &painter) const
+{
+    const QPalette p = cellPalette();
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.palette = p;
+    panel.lineWidth = 0;
+    panel.midLineWidth = 0;
+    panel.state |= QStyle::State_Sunken;
+    if (isReadOnly())
+        panel.state |= QStyle::State_ReadOnly;
+    panel.features = QStyleOptionFrame::None;
+    QWidget::style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    if (m_text.isEmpty())
+        return;
+    const QRect r = rect().marginsRemoved(m_textMargins);
+    const QFontMetrics metrics = fontMetrics();
+    const QRect lineRect(r.x() + kLineSideAir, r.y() + kLineTopAir, r.width() - 2 * kLineSideAir,
+                         metrics.height());
+    const QTextLayout &layout = textLayout();
+    const QTextLine line = layout.lineAt(0);
+    const int widthUsed = qRound(line.naturalTextWidth()) + 1;
+    int scroll = 0;
+    if (widthUsed > lineRect.width()) {
+        scroll = qRound(line.cursorToX(int(m_text.size()))) - lineRect.width() + 1;
+    } else {
+        const Qt::Alignment align =
+            QStyle::visualAlignment(layoutDirection(), horizontalAlignment(m_hLayout));
+        if (align & Qt::AlignRight)
+            scroll = widthUsed - lineRect.width() + 1;
+        else if (align & Qt::AlignHCenter)
+            scroll = (widthUsed - lineRect.width()) / 2;
+    }
+    const QPoint topLeft =
+        lineRect.topLeft() - QPoint(scroll, qRound(line.ascent()) - metrics.ascent());
+    QList<QTextLayout::FormatRange> selections;
+    if (m_allSelected) {
+        QTextLayout::FormatRange all;
+        all.start = 0;
+        all.length = int(m_text.size());
+        all.format.setBackground(p.brush(QPalette::Highlight));
+        all.format.setForeground(p.brush(QPalette::HighlightedText));
+        selections << all;
+    }
+    painter.setClipRect(r);
+    painter.setPen(p.text().color());
+    layout.draw(&painter, topLeft, selections, r);
+    painter.setClipping(false);
 }
 
 void TxComboBox::paintButton(QPainter &painter) const
@@ -204,6 +441,8 @@ void TxComboBox::setButtonDown(bool down)
         return;
     m_buttonDown = down;
     update(buttonRect());
+    if (m_editor)
+        m_editor->update(buttonRect());
 }
 
 // A left press on the drop button is the button's, down to its release.
@@ -267,7 +506,29 @@ void TxComboBox::HideList()
 void TxComboBox::setVisible(bool visible)
 {
     HideList();
-    QLineEdit::setVisible(visible);
+    QWidget::setVisible(visible);
+}
+
+bool TxComboBox::event(QEvent *event)
+{
+    // Typing keys belong to the text, not to a shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && m_editor)
+        return m_editor->take(event);
+    return QWidget::event(event);
+}
+
+// Keys a pick-only line edit takes for its caret and its selection, so they never reach the form.
+bool TxComboBox::keepsKeyWithoutEditor(const QKeyEvent &event) const
+{
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return event.matches(QKeySequence::Copy);
+    }
 }
 
 void TxComboBox::keyPressEvent(QKeyEvent *event)
@@ -292,7 +553,33 @@ void TxComboBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QLineEdit::keyPressEvent(event);
+    if (!isReadOnly()) {
+        forwardToEditor(event); // a key the editor does not take stays ignored for the form
+        return;
+    }
+    if (!keepsKeyWithoutEditor(*event)) {
+        event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) && m_allSelected)
+        QGuiApplication::clipboard()->setText(m_text);
+    else if (m_allSelected) {
+        m_allSelected = false;
+        update();
+    }
+    event->accept();
+}
+
+void TxComboBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    forwardToEditor(event);
+}
+
+QVariant TxComboBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (!m_editor || query == Qt::ImHints || query == Qt::ImEnabled)
+        return QWidget::inputMethodQuery(query);
+    return m_editor->inputMethodQuery(query);
 }
 
 void TxComboBox::mousePressEvent(QMouseEvent *event)
@@ -301,7 +588,8 @@ void TxComboBox::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLineEdit::mousePressEvent(event);
+    if (!isReadOnly())
+        forwardToEditor(event);
 }
 
 // A second press in quick succession is one more press of the button, never a word selection.
@@ -311,7 +599,8 @@ void TxComboBox::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLineEdit::mouseDoubleClickEvent(event);
+    if (!isReadOnly())
+        forwardToEditor(event);
 }
 
 void TxComboBox::mouseMoveEvent(QMouseEvent *event)
@@ -321,7 +610,8 @@ void TxComboBox::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QLineEdit::mouseMoveEvent(event);
+    if (m_editor)
+        m_editor->take(event);
 }
 
 void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
@@ -335,7 +625,8 @@ void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
             ButtonClick();
         return;
     }
-    QLineEdit::mouseReleaseEvent(event);
+    if (m_editor)
+        m_editor->take(event);
     if (!isTap(*event, rect()))
         return;
     Q_EMIT clicked();
@@ -345,33 +636,53 @@ void TxComboBox::mouseReleaseEvent(QMouseEvent *event)
 
 void TxComboBox::focusInEvent(QFocusEvent *event)
 {
-    QLineEdit::focusInEvent(event);
+    QWidget::focusInEvent(event);
+    if (!isReadOnly()) {
+        ensureEditor()->take(event); // the editor shows its caret
+    } else {
+        // Reached by the keyboard, a line edit selects its whole text.
+        const Qt::FocusReason reason = event->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            selectAll();
+        update();
+    }
     Q_EMIT entered();
 }
 
 void TxComboBox::focusOutEvent(QFocusEvent *event)
 {
-    QLineEdit::focusOutEvent(event);
+    QWidget::focusOutEvent(event);
+    if (m_editor) {
+        m_editor->take(event);
+    } else {
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_allSelected = false;
+        update();
+    }
     Q_EMIT exited();
 }
 
 void TxComboBox::resizeEvent(QResizeEvent *event)
 {
-    QLineEdit::resizeEvent(event);
+    QWidget::resizeEvent(event);
     SetEditRect();
 }
 
-void TxComboBox::paintEvent(QPaintEvent *event)
+void TxComboBox::paintEvent(QPaintEvent *)
 {
-    QLineEdit::paintEvent(event);
+    if (m_editor)
+        return; // the editor covers the whole cell and paints the button itself
     QPainter painter(this);
+    paintText(painter);
     paintButton(painter);
 }
 
 void TxComboBox::hideEvent(QHideEvent *event)
 {
     HideList();
-    QLineEdit::hideEvent(event);
+    QWidget::hideEvent(event);
 }
 
 void TxComboBox::changeEvent(QEvent *event)
@@ -381,11 +692,14 @@ void TxComboBox::changeEvent(QEvent *event)
         m_buttonPressed = false;
         m_buttonDown = false;
     }
-    QLineEdit::changeEvent(event);
+    QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_layout.reset();
         if (FxInPlaceList)
             FxInPlaceList->setFont(font());
         SetEditRect();
+    } else if (event->type() == QEvent::PaletteChange) {
+        applyEditorLook();
     }
 }
 

@@ -2,15 +2,23 @@
 
 #include "ui/controls/controltypes.h"
 
-#include <QLineEdit>
+#include <QTextLayout>
+#include <QWidget>
+
+#include <memory>
 
 namespace velmora {
 
 class TxInPlaceList;
 
-// A list cell: a one-line edit with a drop button at its right edge and its own drop-down list
+// A list cell: a one-line text with a drop button at its right edge and its own drop-down list
 // window (TxInPlaceList). In cxsDropDownList style the text is pick-only and releasing the finger
-// on the edit opens or closes the list; in cxsDropDown style the text is editable.
+// on the text opens or closes the list; in cxsDropDown style the text is editable.
+//
+// A screen holds hundreds of list cells, so a cell paints its text itself, laid out as a line
+// edit lays out its line, and holds no editor. Only a cell whose text can be typed makes one, a
+// line edit of its own, when the worker first reaches it; the cell keeps the focus and hands keys,
+// taps and the input method's events on to it.
 //
 // The list opens below the combo box when it fits above the bottom of the window, otherwise
 // above it. While it is open the combo box passes the navigation keys to it (Up, Down, Return,
@@ -21,8 +29,8 @@ class TxInPlaceList;
 // first need (opening it, or asking for it); until then the cell keeps its rows and selection. The
 // drop button is no widget of its own either: the combo box paints it over its right edge (flat,
 // its glyph faded while disabled, sunk while held down) and takes its presses itself, so the
-// button never takes the focus and a tap on it never reaches the edit.
-class TxComboBox : public QLineEdit
+// button never takes the focus and a tap on it never reaches the text.
+class TxComboBox : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int tag MEMBER m_tag) // the TagID of the cell it shows
@@ -74,6 +82,16 @@ public:
 
     void setVisible(bool visible) override;
 
+    QString text() const;
+    void setText(const QString &text);
+    void clear() { setText(QString()); }
+    // A pick-only cell's text cannot be typed into.
+    bool isReadOnly() const { return m_style == cxsDropDownList; }
+    QString selectedText() const;
+    void selectAll();
+    int cursorPosition() const;
+    void setCursorPosition(int position);
+
 Q_SIGNALS:
     void changed();
     void entered();
@@ -83,6 +101,7 @@ Q_SIGNALS:
     void keyPressed(QKeyEvent *event, bool *handled);
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -94,9 +113,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 private:
+    class TypingEditor;
+    friend class TypingEditor;
+
     void SetEditRect();
+    // The palette the text and the drop button are painted in: the window's, with the cell's own
+    // colours where it has them.
+    QPalette cellPalette() const;
+    void paintText(QPainter &painter) const;
+    const QTextLayout &textLayout() const;
+    bool keepsKeyWithoutEditor(const QKeyEvent &event) const;
+    TypingEditor *ensureEditor();
+    void dropEditor();
+    void applyEditorLook();
+    void forwardToEditor(QEvent *event);
     void ButtonClick();
     void paintButton(QPainter &painter) const;
     bool pressButton(const QMouseEvent &event);
@@ -109,6 +143,16 @@ private:
     bool m_buttonPressed = false;
     bool m_buttonDown = false;
     TxInPlaceList *FxInPlaceList = nullptr;
+    // The text of a cell without an editor, laid out on first paint.
+    QString m_text;
+    bool m_allSelected = false;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    // Kept here rather than in the palette: a palette of its own costs every cell a palette
+    // resolution and propagation. Invalid until set: the window's colours show.
+    QColor m_color;
+    QColor m_fontColor;
+    QMargins m_textMargins;
+    TypingEditor *m_editor = nullptr;
     // Rows and selection while there is no list window.
     QStringList m_items;
     int m_itemIndex = -1;

@@ -35,11 +35,15 @@ TxEdit::TxEdit(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TxEdit::~TxEdit() = default;
+TxEdit::~TxEdit()
+{
+    // The editor lies over the cell, not inside it: it outlives the cell, hidden.
+    releaseEditor();
+}
 
 QString TxEdit::text() const
 {
-    return m_editor ? m_editor->toPlainText() : m_text;
+    return m_editor && !m_editorBehind ? m_editor->toPlainText() : m_text;
 }
 
 void TxEdit::setText(const QString &text)
@@ -47,9 +51,15 @@ void TxEdit::setText(const QString &text)
     // The length limit holds for typing only: a value the program shows (a formatted date is
     // longer than its eight typed digits) is shown whole.
     if (m_editor) {
-        m_settingText = true;
-        m_editor->replaceText(text, QTextCursor::End);
-        m_settingText = false;
+        // The editor takes the text, with the caret at its end, when it is next shown or asked:
+        // a cell mostly loses the focus right after the program shows its stored value there, and
+        // the editor would lay that text out for nothing.
+        m_text = text;
+        m_pendingMove = QTextCursor::End;
+        if (!std::exchange(m_editorBehind, true))
+            QMetaObject::invokeMethod(
+                this, [this] { catchUpEditor(); }, Qt::QueuedConnection);
+        Q_EMIT changed();
         return;
     }
     m_text = text;
@@ -60,11 +70,8 @@ void TxEdit::setText(const QString &text)
 void TxEdit::setHLayout(TAlignment layout)
 {
     m_hLayout = layout;
-    if (m_editor) {
-        QTextOption option = m_editor->document()->defaultTextOption();
-        option.setAlignment(horizontalAlignment(layout));
-        m_editor->document()->setDefaultTextOption(option);
-    }
+    if (m_editor)
+        m_editor->setTextAlignment(horizontalAlignment(layout));
     textLooksChanged();
 }
 
@@ -138,42 +145,62 @@ void TxEdit::applyEditorColors()
 
 QRect TxEdit::editRect() const
 {
-    if (m_editor)
-        return textFrame(m_editor->lineCount()).editRect;
+    if (CellEditor *editor = heldEditor())
+        return textFrame(editor->lineCount()).editRect;
     ensureLayout();
     return m_frame.editRect;
 }
 
 int TxEdit::lineCount() const
 {
-    if (m_editor)
-        return m_editor->lineCount();
+    if (CellEditor *editor = heldEditor())
+        return editor->lineCount();
     ensureLayout();
     return m_lines;
 }
 
 QTextCursor TxEdit::textCursor() const
 {
-    return m_editor ? m_editor->textCursor() : QTextCursor();
+    CellEditor *editor = heldEditor();
+    return editor ? editor->textCursor() : QTextCursor();
 }
 
 void TxEdit::moveCursor(QTextCursor::MoveOperation operation)
 {
-    if (m_editor)
+    if (m_editor && !m_editorBehind)
         m_editor->placeCaret(operation);
-    else if (m_entering)
+    else if (m_editor || m_entering)
         m_pendingMove = operation;
 }
 
 void TxEdit::selectAll()
 {
-    if (m_editor)
-        m_editor->selectAll();
+    if (CellEditor *editor = heldEditor())
+        editor->selectAll();
 }
 
 QTextEdit *TxEdit::editor() const
 {
+    return heldEditor();
+}
+
+CellEditor *TxEdit::heldEditor() const
+{
+    catchUpEditor();
     return m_editor;
+}
+
+// Gives the editor the text the program set since it last showed the cell's text.
+void TxEdit::catchUpEditor() const
+{
+    if (!std::exchange(m_editorBehind, false) || !m_editor)
+        return;
+    // The cell told of the change when its text was set.
+    const bool wasInChange = std::exchange(m_inTextChange, true);
+    m_editor->replaceText(m_text, std::exchange(m_pendingMove, QTextCursor::NoMove));
+    m_inTextChange = wasInChange;
+    m_editorText = m_text;
+    const_cast<TxEdit *>(this)->placeEditorText();
 }
 
 // The text block is as high as one "Hg" per line and sits at the top, centre or bottom of the
@@ -267,16 +294,11 @@ void TxEdit::textLooksChanged()
 CellEditor *TxEdit::ensureEditor()
 {
     if (m_editor)
-        return m_editor;
+        return heldEditor();
     CellEditor *editor = CellEditor::takeFor(this);
-    QTextOption option = editor->document()->defaultTextOption();
-    option.setAlignment(horizontalAlignment(m_hLayout));
-    editor->document()->setDefaultTextOption(option);
-    editor->setGeometry(rect());
-    m_settingText = true;
+    editor->setTextAlignment(horizontalAlignment(m_hLayout));
     const QTextCursor::MoveOperation asked = std::exchange(m_pendingMove, QTextCursor::NoMove);
     editor->replaceText(m_text, asked == QTextCursor::NoMove ? QTextCursor::Start : asked);
-    m_settingText = false;
     m_editorText = m_text;
     m_editor = editor;
     applyEditorColors();
@@ -290,15 +312,18 @@ CellEditor *TxEdit::ensureEditor()
 }
 
 // Hands the text back to the cell and lets the window's editor go, hidden, for the next cell.
-void TxEdit::releaseEditor()
+void TxEdit::releaseEditor(QFocusEvent *focusOut)
 {
     if (!m_editor)
         return;
-    m_text = m_editor->toPlainText();
+    if (std::exchange(m_editorBehind, false))
+        m_pendingMove = QTextCursor::NoMove; // the caret it was to have went with the editor
+    else
+        m_text = m_editor->toPlainText();
     CellEditor *editor = m_editor;
     m_editor = nullptr;
     editor->disconnect(this);
-    editor->release();
+    editor->release(focusOut);
     m_layoutValid = false;
     update();
 }
@@ -321,8 +346,7 @@ void TxEdit::onEditorTextChanged()
     if (m_inTextChange || !m_editor)
         return;
     m_inTextChange = true;
-    if (!m_settingText)
-        refuseBeyondMaxLength();
+    refuseBeyondMaxLength();
     m_editorText = m_editor->toPlainText();
     m_inTextChange = false;
     placeEditorText();
@@ -380,6 +404,7 @@ void TxEdit::forwardToEditor(QEvent *event)
 bool TxEdit::event(QEvent *event)
 {
     // Typing keys belong to the text, not to a shortcut of the window.
+    // Whether the editor keeps a key from the shortcuts depends on the key alone, not the text.
     if (event->type() == QEvent::ShortcutOverride && m_editor)
         return m_editor->takeEvent(event);
     return QWidget::event(event);
@@ -416,7 +441,7 @@ QVariant TxEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     // Whether and how the input method serves the cell is the cell's own setting.
     if (!m_editor || query == Qt::ImHints || query == Qt::ImEnabled)
         return QWidget::inputMethodQuery(query);
-    return m_editor->inputMethodQuery(query);
+    return heldEditor()->inputMethodQuery(query);
 }
 
 void TxEdit::focusInEvent(QFocusEvent *event)
@@ -438,9 +463,10 @@ void TxEdit::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     if (m_editor) {
-        m_editor->takeEvent(event);
-        if (!keepsEditorOnFocusOut(event->reason()))
-            releaseEditor();
+        if (keepsEditorOnFocusOut(event->reason()))
+            m_editor->takeEvent(event);
+        else
+            releaseEditor(event);
     }
     Q_EMIT exited();
 }
@@ -448,43 +474,61 @@ void TxEdit::focusOutEvent(QFocusEvent *event)
 void TxEdit::mousePressEvent(QMouseEvent *event)
 {
     // A tap that gave the cell the focus places the caret in its new editor.
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
     if (isTap(*event, rect()))
         Q_EMIT clicked();
 }
 
 void TxEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_editor)
-        m_editor->takeTap(event);
+    if (CellEditor *editor = heldEditor())
+        editor->takeTap(event);
 }
 
 void TxEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_editor)
-        m_editor->setGeometry(rect());
+        m_editor->setGeometry(isWindow() ? rect() : geometry());
     textLooksChanged();
+}
+
+void TxEdit::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_editor && !isWindow())
+        m_editor->move(pos());
+}
+
+void TxEdit::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Hidden itself (a picture shown in its place), not with its window: the editor over it goes.
+    if (isHidden())
+        releaseEditor();
 }
 
 void TxEdit::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        if (m_editor)
+            m_editor->setFont(font());
         textLooksChanged();
+    }
 }
 
 } // namespace velmora

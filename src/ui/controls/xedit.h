@@ -100,6 +100,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -115,8 +117,11 @@ private:
     TextFrame textFrame(int lines) const;
 
     CellEditor *ensureEditor();
+    // The editor while the cell is being edited, showing the cell's text; otherwise null.
+    CellEditor *heldEditor() const;
+    void catchUpEditor() const;
     friend class CellEditor; // lets a cell that still holds the window's editor give it up
-    void releaseEditor();
+    void releaseEditor(QFocusEvent *focusOut = nullptr);
     void placeEditorText();
     void forwardToEditor(QEvent *event);
     void onEditorTextChanged();
@@ -146,13 +151,14 @@ private:
     TxBorderPattern m_borderPattern = AllBorderSides;
     bool m_ctl3D = false;
     int m_maxLength = 0;
-    bool m_inTextChange = false;
-    bool m_settingText = false;
+    mutable bool m_inTextChange = false;
+    // The program set the text of the cell being edited and the editor does not show it yet.
+    mutable bool m_editorBehind = false;
     // While the entry's handlers run the editor is not here yet: a caret move they ask for is
     // made when it moves in.
     bool m_entering = false;
-    QTextCursor::MoveOperation m_pendingMove = QTextCursor::NoMove;
-    QString m_editorText; // the editor's text before its latest change
+    mutable QTextCursor::MoveOperation m_pendingMove = QTextCursor::NoMove;
+    mutable QString m_editorText; // the editor's text before its latest change
     QPointer<CellEditor> m_editor;
 
     mutable bool m_layoutValid = false;

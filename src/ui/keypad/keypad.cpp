@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace velmora {
 namespace {
 
@@ -128,6 +130,10 @@ TColorSpeedButton *KeyPad::characterKey(int index) const
 
 void KeyPad::KbdChangeButtonFace(const QString &CellType, const QString &Param, int spMode)
 {
+    ShownFaces shown{CellType, Param, spMode, landscape()};
+    if (shown == m_shownFaces)
+        return;
+    m_shownFaces = std::move(shown);
     const KeyFaces faces = keyFaces(CellType, Param, spMode);
     for (int i = 0; i < KEY_COUNT; ++i) {
         TColorSpeedButton *button = characterKey(i);

@@ -81,6 +81,15 @@ private:
     std::array<TColorSpeedButton *, KEY_COUNT> m_keys{};  // landscape
     std::array<TColorSpeedButton *, KEY_COUNT> m_keysP{}; // portrait
     QDateTime (*m_clock)();
+    // What the character keys show now: every cell of a kind enters with the same faces.
+    struct ShownFaces {
+        QString cellType;
+        QString params;
+        int page = -1;
+        bool landscape = true;
+        bool operator==(const ShownFaces &) const = default;
+    };
+    ShownFaces m_shownFaces;
 };
 
 } // namespace velmora

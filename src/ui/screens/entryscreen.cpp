@@ -360,6 +360,10 @@ void Tvelmora02Frm::buildControls(const QString &headerBorder, const QString &da
     if (loading)
         model().grid().forEachCell([&total](const TCellAttr &) { ++total; });
     shareCommonCellFonts(model().grid(), header, dataArea);
+    // Each new cell asks its window for the screen its font is scaled for; a window not made yet
+    // answers by searching the screens for its centre, once a cell. It learns its screen once.
+    if (!testAttribute(Qt::WA_WState_Created))
+        setScreen(screen());
     int done = 0;
     model().grid().forEachCell([&](const TCellAttr &cell) {
         const bool headerRow = isHeaderCell(cell);

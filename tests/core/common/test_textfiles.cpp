@@ -40,6 +40,10 @@ TEST(TextCodec, Cp932BetweenAsciiAndOtherCharacters)
         {QByteArray("x\x95\x5C\x95\x5Cy"), u"x表表y"_s},
         {QByteArray("\xB1\x5C\x83\x5C"), u"ｱ\\ソ"_s},
         {QByteArray("\xFF\x81\x40z"), u"\uFFFD\u3000z"_s},
+        // A run seen again reads as it did the first time, a bad one too; one that differs
+        // only in its last byte is another character.
+        {QByteArray("\x95\x5C;\xFF\x81\x40;\x95\x5C;\xFF\x81\x40;\x95\x5D"),
+         u"表;\uFFFD\u3000;表;\uFFFD\u3000;評"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(decodeCp932(c.bytes), c.text) << c.bytes.toHex(' ').toStdString();

@@ -170,4 +170,37 @@ TEST(NullConversion, NullsAndBlanksAreEmptyOrZero)
     EXPECT_THROW(NullToExtended(QVariant(u"1,5"_s)), Error);
 }
 
+// A text is read by the same rule, and a bad one is named as it was written.
+TEST(NullConversion, TextsFollowTheSameRule)
+{
+    const struct {
+        QString text;
+        int value;
+    } numbers[] = {{QString(), 0},
+                   {u"   "_s, 0},
+                   {u"12"_s, 12},
+                   {u" -7 "_s, -7},
+                   {u"\t3"_s, 3},
+                   {u"+5"_s, 5},
+                   {u"007"_s, 7},
+                   {u"-0"_s, 0},
+                   {u"999999999"_s, 999999999},
+                   {u"-999999999"_s, -999999999},
+                   {u"2147483647"_s, 2147483647},
+                   {u"-2147483648"_s, -2147483647 - 1}};
+    for (const auto &n : numbers) {
+        EXPECT_EQ(NullToZero(n.text), n.value) << n.text.toStdString();
+        EXPECT_EQ(NullToZero(QVariant(n.text)), n.value) << n.text.toStdString();
+    }
+    for (const QString &text :
+         {u"1.5"_s, u" abc"_s, u"1 2"_s, u"-"_s, u"--1"_s, u"2147483648"_s, u"１２"_s}) {
+        try {
+            NullToZero(text);
+            ADD_FAILURE() << text.toStdString() << " was read";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"'"_s + text + u"'"_s)) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace

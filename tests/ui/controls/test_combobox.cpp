@@ -5,6 +5,7 @@
 #include "ui/controls/xcombobox.h"
 #include "ui/controls/xinplacelist.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -258,6 +259,53 @@ TEST(ComboText, EditableStyleClearsTheTextAndCtrlASelectsAll)
     QTest::keyClick(form.combo, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(form.combo->selectedText(), QStringLiteral("xyz"));
     EXPECT_EQ(form.combo->text(), QStringLiteral("xyz"));
+}
+
+// Keys reach the text only where it can be typed; a pick-only cell leaves the rest to the form
+// and never makes an editor, however it is reached.
+TEST(ComboText, TypingGoesIntoAnEditableTextOnly)
+{
+    Form editable(10, cxsDropDown);
+    QSignalSpy changed(editable.combo, &TxComboBox::changed);
+    editable.combo->setFocus();
+    QTest::keyClicks(editable.combo, QStringLiteral("ab"));
+    EXPECT_EQ(editable.combo->text(), QStringLiteral("ab"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(editable.combo->cursorPosition(), 2);
+
+    Form pickOnly(10);
+    pickOnly.combo->setText(QStringLiteral("保留"));
+    pickOnly.combo->setFocus();
+    for (int tap = 0; tap < 2; ++tap) // opens the list and closes it again
+        QTest::mouseClick(pickOnly.combo, Qt::LeftButton, {}, QPoint(20, 15));
+    ASSERT_FALSE(pickOnly.combo->isListVisible());
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Return, Qt::Key_Up}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(pickOnly.combo, &press);
+        EXPECT_FALSE(press.isAccepted()) << "key " << key << " goes on to the form";
+    }
+    EXPECT_EQ(pickOnly.combo->text(), QStringLiteral("保留"));
+    EXPECT_TRUE(pickOnly.combo->findChildren<QLineEdit *>().isEmpty());
+}
+
+TEST(ComboText, ReachedByTabAPickOnlyTextIsSelectedUntilLeft)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *combo = new TxComboBox(&window);
+    combo->setStyle(cxsDropDownList);
+    combo->setText(QStringLiteral("合格"));
+    combo->setGeometry(0, 40, 200, 30);
+    window.show();
+    before->setFocus();
+    QApplication::processEvents();
+    const QImage plain = combo->grab().toImage();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(combo->hasFocus());
+    EXPECT_EQ(combo->selectedText(), QStringLiteral("合格"));
+    EXPECT_NE(combo->grab().toImage(), plain) << "the selection shows";
+    before->setFocus();
+    EXPECT_TRUE(combo->selectedText().isEmpty());
 }
 
 TEST(ComboParts, ButtonAtTheRightEdgeAndTextLeftOfIt)

@@ -376,7 +376,8 @@ TEST(EditLook, PaintedTextMatchesTheEditorPixelForPixel)
         other->setFocus();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         ASSERT_EQ(edit->editor(), nullptr);
-        const QImage painted = edit->grab().toImage();
+        // The editor lies over the cell: the window shows what the worker sees there.
+        const QImage painted = window.grab(edit->geometry()).toImage();
         const int paintedLines = edit->lineCount();
         const QRect paintedRect = edit->editRect();
 
@@ -385,7 +386,7 @@ TEST(EditLook, PaintedTextMatchesTheEditorPixelForPixel)
         edit->editor()->setCursorWidth(0); // the caret is the one thing allowed to differ
         EXPECT_EQ(edit->lineCount(), paintedLines);
         EXPECT_EQ(edit->editRect(), paintedRect);
-        EXPECT_EQ(edit->grab().toImage(), painted);
+        EXPECT_EQ(window.grab(edit->geometry()).toImage(), painted);
     }
 }
 
@@ -465,6 +466,85 @@ TEST(EditKeys, EntryHandlersSetWhatTheMovedEditorShows)
     EXPECT_EQ(passOn->editor(), nullptr);
     ASSERT_NE(first->editor(), nullptr);
     EXPECT_EQ(first->text(), QStringLiteral("1,234.5"));
+}
+
+// The editor lies over the cell being edited and nowhere else: not over a cell the focus only
+// passed through on its way to something else, once the events ran, nor over a cell that is gone.
+TEST(EditKeys, NoEditorIsLeftOverACellNotBeingEdited)
+{
+    QWidget window;
+    auto *first = new TxEdit(&window);
+    auto *passOn = new TxEdit(&window);
+    auto *other = new QWidget(&window);
+    prepare(*first, 9);
+    prepare(*passOn, 9);
+    passOn->move(0, 70);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 140, 50, 20);
+    QObject::connect(passOn, &TxEdit::entered, passOn, [other] { other->setFocus(); });
+    first->setText(QStringLiteral("12.5"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QCoreApplication::sendPostedEvents();
+    const QImage painted = window.grab(first->geometry()).toImage();
+
+    first->setFocus();
+    QTextEdit *editor = first->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->geometry(), first->geometry());
+    passOn->setFocus();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_EQ(first->editor(), nullptr);
+    EXPECT_EQ(passOn->editor(), nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(window.grab(first->geometry()).toImage(), painted);
+
+    passOn->disconnect();
+    passOn->setFocus();
+    ASSERT_EQ(passOn->editor(), editor);
+    delete passOn;
+    EXPECT_FALSE(editor->isVisible());
+    window.grab(); // paints without the cell the editor was over
+}
+
+// A text the program puts into the cell being edited (its stored value, formatted) is what the
+// cell shows and gives at once: in a repaint forced before any event ran, to the next key, with
+// the caret at its end, and in the editor once the events ran.
+TEST(EditKeys, ProgramTextReachesTheEditorBeforeItIsSeenOrTyped)
+{
+    QWidget window;
+    auto *shown = new TxEdit(&window);
+    auto *edit = new TxEdit(&window);
+    prepare(*shown, 9);
+    prepare(*edit, 9);
+    edit->move(0, 70);
+    shown->setText(QStringLiteral("1,234.5"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("1234.5"));
+    QTextEdit *editor = edit->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorWidth(0);
+    int changes = 0;
+    QObject::connect(edit, &TxEdit::changed, edit, [&changes] { ++changes; });
+
+    edit->setText(QStringLiteral("1,234.5"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("1,234.5"));
+    EXPECT_EQ(window.grab(edit->geometry()).toImage(), window.grab(shown->geometry()).toImage());
+
+    edit->setText(QStringLiteral("9"));
+    QTest::keyClicks(edit, QStringLiteral("8"));
+    EXPECT_EQ(edit->text(), QStringLiteral("98"));
+
+    edit->setText(QStringLiteral("7"));
+    QCoreApplication::sendPostedEvents(edit);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("7"));
+    EXPECT_EQ(editor->textCursor().position(), 1);
+    EXPECT_EQ(changes, 4) << "the program's three texts and the typed key, each once";
 }
 
 // The input method talks to the cell: its composed text lands in the cell, it finds the caret
