@@ -19,25 +19,28 @@ namespace {
 // One statement stores a cell: a new row gets every column, an existing row of the same count
 // gets the value columns and keeps its place, type and description. The sending columns are
 // reset either way, so a changed value always reads as not yet sent.
-QString upsertSql()
+const QString &upsertSql()
 {
-    return recordTable().insertSql() + recordTable().rewriteSql() + u';';
+    static const QString sql = recordTable().insertSql() + recordTable().rewriteSql() + u';';
+    return sql;
 }
 
 // One row of the history for every write that creates the row or changes its value, its shown
 // text or its parameters, with what the row held before (NULL when the write creates it). A
 // cell left again with the value it has (an empty cell passed through, a switch while a cell
 // has the focus) is written but says nothing new. Runs before the upsert, in the same
-// transaction.
-QString auditSql()
+// transaction. Both texts are made once: every write asks for them.
+const QString &auditSql()
 {
-    return auditTable().insertSql(QStringLiteral(
-               "from (select 1) left join vmData old on old.DocID=:DocID and "
-               "old.DocVer=:DocVer and old.KeyDat=:KeyDat and old.ScrnID=:ScrnID and "
-               "old.Address=:Address and old.Cnt=:Cnt where old.DocID is null or old.Dat is "
-               "not :NewDat or old.DataFmt is not :NewDataFmt or old.ParamId is not :ParamId or "
-               "old.Param is not :Param")) +
-           u';';
+    static const QString sql =
+        auditTable().insertSql(QStringLiteral(
+            "from (select 1) left join vmData old on old.DocID=:DocID and "
+            "old.DocVer=:DocVer and old.KeyDat=:KeyDat and old.ScrnID=:ScrnID and "
+            "old.Address=:Address and old.Cnt=:Cnt where old.DocID is null or old.Dat is "
+            "not :NewDat or old.DataFmt is not :NewDataFmt or old.ParamId is not :ParamId or "
+            "old.Param is not :Param")) +
+        u';';
+    return sql;
 }
 
 const QString FindRecordSql = QStringLiteral(
