@@ -233,8 +233,11 @@ int main(int argc, char **argv)
     };
     std::vector<double> screenMb;
     std::vector<double> plainMb;
+    // One build takes some 30 ms, so a single busy spell moves a round's ratio by a tenth or
+    // more: three times the usual rounds keep the median steady.
     time = bench::interleave([&] { return side(QStringLiteral("screen"), screenMb); },
-                             [&] { return side(QStringLiteral("lineedits"), plainMb); });
+                             [&] { return side(QStringLiteral("lineedits"), plainMb); },
+                             3 * bench::kRounds);
     // The warm-up round's sizes were recorded too; they are left out like its times.
     memory.first.assign(screenMb.end() - long(time.first.size()), screenMb.end());
     memory.second.assign(plainMb.end() - long(time.second.size()), plainMb.end());

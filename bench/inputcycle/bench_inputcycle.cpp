@@ -126,7 +126,10 @@ int main(int argc, char **argv)
                 return enterNextCell(QString::number(1000 + cycles) + QStringLiteral(".25"));
             });
         },
-        [&] { return passTotals(writeCell); });
+        [&] { return passTotals(writeCell); },
+        // A round's 40 flushes vary with the disk by a factor of two: more rounds, a steadier
+        // median.
+        3 * bench::kRounds);
 
     // Without a record key nothing reaches the record table: the screen's share alone.
     form.document().setQuietly({0, 0}, QString());
