@@ -595,12 +595,7 @@ void TxComboBox::mousePressEvent(QMouseEvent *event)
 // A second press in quick succession is one more press of the button, never a word selection.
 void TxComboBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (pressButton(*event)) {
-        event->accept();
-        return;
-    }
-    if (!isReadOnly())
-        forwardToEditor(event);
+    mousePressEvent(event);
 }
 
 void TxComboBox::mouseMoveEvent(QMouseEvent *event)
